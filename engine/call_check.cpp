@@ -2,14 +2,15 @@
 #include "engine/call_area.h"
 #include "engine/contest_state.h"
 #include "engine/engine.h"
-#include "engine/host_hooks.h"
+#include "engine/engine_hooks.h"
 
 int CheckCall(const CheckArgs& a) {
-    StateLock lock;
-    if (g_setupWindow.load()) {
+    // The heartbeat of the windows: one refresh asked for at a time.
+    if (Hooks().WindowsRunning()) {
         int expected = 1;
         if (g_refreshPending.compare_exchange_strong(expected, 0)) Hooks().PostStatsUpdate();
     }
+    StateLock lock;
     const int cannotJudge = (g_hostVersion == "2.19" || g_hostVersion == "2.20") ? 1 : 4;
     if (a.band && a.compareBand && !EqualsNoCase(a.band, a.compareBand)) return cannotJudge;
     if (!g_bandRules.Contains(a.band) || !g_modeRules.Contains(a.mode)) return cannotJudge;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 
-#include "reports/cabrillo_log.h"
 
-std::recursive_mutex& StateMutex() {
-    static std::recursive_mutex mutex;
+std::mutex& StateMutex() {
+    static std::mutex mutex;
     return mutex;
 }
 
@@ -48,7 +47,6 @@ AreaField SetAreaField(const CInfo& r, int& digit) {
 TextList g_bandSlotNames;
 const CContestRules g_modeRules(kModeNames, sizeof kModeNames / sizeof kModeNames[0]);
 const CContestRules g_bandRules(kBandNames, sizeof kBandNames / sizeof kBandNames[0]);
-CCabrilloLog g_cabrilloLog;
 SlotTable g_workedWithRows;
 SlotTable g_slotMults;
 SlotTable g_slotAreasK;
@@ -76,14 +74,6 @@ int g_cabrilloExport = 0;
 int g_startFlag = 0;
 int g_russianUi = 0;
 std::atomic<int> g_refreshPending{1};
-std::atomic<void*> g_setupWindow{nullptr};
-std::atomic<void*> g_dxccWindow{nullptr};
-std::atomic<void*> g_dxccExtWindow{nullptr};
-std::atomic<void*> g_callAreaWindow{nullptr};
-int g_windowsOnTop = 0;
-int32_t g_lastWindowLeft = 0;
-int32_t g_lastWindowTop = 0;
-int32_t g_currentBand = -1;
 int64_t g_claimedScore = 0;
 int32_t g_badQsoCount = 0;
 
@@ -96,4 +86,21 @@ void ClearLogAndTables() {
     g_log.Clear();
     g_bandsUsed.clear();
     ClearMultiplierTables();
+}
+
+void ResetEngineToLoadState() {
+    StateLock lock;
+    ClearLogAndTables();
+    for (TextList& row : g_workedWithRows) row.clear();
+    g_bandSlotNames.clear();
+    for (Text* t : {&g_ownCountry, &g_ownContinent, &g_hostFolder, &g_currentCall, &g_contestYear, &g_ownCall,
+                    &g_startDate, &g_endDate, &g_hostVersion, &g_badQsoFileName, &g_resultText})
+        t->clear();
+    g_htmlOutput = 0;
+    g_cabrilloExport = 0;
+    g_startFlag = 0;
+    g_russianUi = 0;
+    g_refreshPending = 1;
+    g_claimedScore = 0;
+    g_badQsoCount = 0;
 }

@@ -3,12 +3,22 @@
 // objects that live as long as the library is loaded (defined in one
 // translation unit, contest_state.cpp, in their construction order).
 //
-// Locking convention: every piece of this state is guarded by one recursive
-// mutex, `StateMutex()`. Each export of the library takes it for its whole
-// engine work (`StateLock lock;`), and code on any other thread takes it
-// before reading and copies what it needs (for example one slot's list)
-// before releasing it. Never hold the lock while waiting for another thread,
-// sending a window message or running a modal dialog.
+// The lock. Every piece of this state is guarded by one plain mutex,
+// `StateMutex()`, taken through `StateLock`. Two threads use the state: the
+// host's thread, which calls every export, and the window thread, which shows
+// the state. The rules:
+//  - The lock is held only for work on memory. No hook, no window message,
+//    no COM call, no file or settings access and no wait for another thread
+//    happens while it is held: code that must do such a thing takes what it
+//    needs out under the lock, lets go, and then acts on its copy.
+//  - A reader on another thread takes the lock only to copy what it shows,
+//    through `TakeDisplaySnapshot` (engine/display_snapshot.h); it never sorts
+//    or changes an engine list in place.
+//  - The mutex is not recursive: taking it twice on one thread is a bug that
+//    deadlocks at once, instead of letting a nested call change a list that
+//    its caller is walking.
+//  - The files (bad-QSO file, settings, Cabrillo log) are read and written
+//    only by the exports, on the host's thread, in the order of the calls.
 #pragma once
 
 #include <array>
@@ -26,13 +36,17 @@
 #include "platform/short_text.h"
 #include "platform/text.h"
 
-std::recursive_mutex& StateMutex();
+std::mutex& StateMutex();
 
 class StateLock {
 public:
     StateLock() : m_lock(StateMutex()) {}
+    // Lets go before the scope ends (for the part of a call that acts on
+    // what it copied).
+    void Unlock() { m_lock.unlock(); }
+
 private:
-    std::lock_guard<std::recursive_mutex> m_lock;
+    std::unique_lock<std::mutex> m_lock;
 };
 
 // One QSO.
@@ -304,16 +318,9 @@ extern int g_htmlOutput;
 extern int g_cabrilloExport;
 extern int g_startFlag;
 extern int g_russianUi;
-// Shared with the window thread without the lock: atomics.
+// 1 while the window thread may be asked for a refresh: the throttle of the
+// call check's heartbeat, shared with the window thread without the lock.
 extern std::atomic<int> g_refreshPending;
-extern std::atomic<void*> g_setupWindow;
-extern std::atomic<void*> g_dxccWindow;
-extern std::atomic<void*> g_dxccExtWindow;
-extern std::atomic<void*> g_callAreaWindow;
-extern int g_windowsOnTop;
-extern int32_t g_lastWindowLeft;
-extern int32_t g_lastWindowTop;
-extern int32_t g_currentBand;
 extern int64_t g_claimedScore;
 extern int32_t g_badQsoCount;
 
@@ -321,3 +328,6 @@ extern int32_t g_badQsoCount;
 void ClearLogAndTables();
 // Empties the five multiplier tables of every slot.
 void ClearMultiplierTables();
+// Puts every value above back to what it is when the library has just been
+// loaded (an empty log, empty tables and texts, the flags at their start).
+void ResetEngineToLoadState();

@@ -48,10 +48,12 @@ int AddQso(const QsoArgs& args);
 int RemoveQso(const char* call, const HostDateTime* qsoTime, const char* mode, const char* band);
 // Call check: 0 dupe, 1 nothing new, 2 new entity, 3 new call area, 4 cannot be judged.
 int CheckCall(const CheckArgs& args);
-// Starting a log: always 1.
-int ResetStats(const ResetArgs& args);
-// The summary text; -1 is stored through `result` when it is not null.
-const char* GetResult(int* result);
+// Starting a log, in two steps that a reset runs around the header editor
+// and the window start: the operator, the contest period and the host
+// version recorded, the log and the tables emptied...
+void BeginLog(const ResetArgs& args);
+// ... and, last, a fresh bad-QSO file.
+void CreateBadQsoFile(const ResetArgs& args);
 
 // 1 for a valid exchange: one to four ASCII digits, but not "599".
 int IsValidExchange(const char* exchange);

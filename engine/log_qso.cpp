@@ -7,7 +7,11 @@
 #include "engine/contest_state.h"
 #include "engine/engine.h"
 
-int AddQso(const QsoArgs& a) {
+namespace {
+
+// Judges and stores the QSO under the lock; `badQsoLine` receives the line
+// for the bad-QSO file `badQsoFile` when one is due.
+int StoreQso(const QsoArgs& a, Text& badQsoFile, Text& badQsoLine) {
     StateLock lock;
     const std::string_view band = ViewFromHost(a.band), mode = ViewFromHost(a.mode);
     const std::string_view nrSent = ViewFromHost(a.nrSent), nrRcvd = ViewFromHost(a.nrRcvd);
@@ -29,7 +33,8 @@ int AddQso(const QsoArgs& a) {
         line.call = FromHost(a.call);
         line.rstRcvd = FromHost(a.rstRcvd);
         line.nrRcvd = FromHost(a.nrRcvd);
-        BadQsoFile::Append(g_badQsoFileName, BadQsoFile::MakeLine(line, reason));
+        badQsoFile = g_badQsoFileName;
+        badQsoLine = BadQsoFile::MakeLine(line, reason);
     };
 
     const char* refusal = nullptr;
@@ -61,6 +66,16 @@ int AddQso(const QsoArgs& a) {
     }
     g_log.Append(std::move(record));
     return 1;
+}
+
+}  // namespace
+
+int AddQso(const QsoArgs& a) {
+    // The bad-QSO line is written after the lock is let go.
+    Text badQsoFile, badQsoLine;
+    const int stored = StoreQso(a, badQsoFile, badQsoLine);
+    if (!badQsoLine.empty()) BadQsoFile::Append(badQsoFile, badQsoLine);
+    return stored;
 }
 
 int IsValidExchange(const char* exchange) {

@@ -3,17 +3,16 @@
 #include "engine/call_area.h"
 #include "engine/contest_state.h"
 #include "engine/engine.h"
-#include "engine/host_hooks.h"
 #include "platform/dir_search.h"
 #include "platform/text_file.h"
-#include "reports/cabrillo_log.h"
 
 namespace {
 
 // The host's version from its settings file: "Vokt" when no "*.ini" name in
-// the host folder contains "Vokt2.ini"; unchanged when the file (opened by
-// its bare name) cannot be read or has no "Vokt=" line.
-void ReadHostVersion(const Text& hostFolder) {
+// the host folder contains "Vokt2.ini"; nothing (the version stays as it
+// was) when the file, opened by its bare name, cannot be read or has no
+// "Vokt=" line.
+bool ReadHostVersion(const Text& hostFolder, Text& version) {
     bool found = false;
     for (const Text& name : FindFiles(hostFolder + "*.ini"))
         if (Contains(name, "Vokt2.ini")) {
@@ -21,47 +20,49 @@ void ReadHostVersion(const Text& hostFolder) {
             break;
         }
     if (!found) {
-        g_hostVersion = "Vokt";
-        return;
+        version = "Vokt";
+        return true;
     }
     TextList lines;
-    if (!ReadTextLines("Vokt2.ini", lines)) return;
+    if (!ReadTextLines("Vokt2.ini", lines)) return false;
     for (const Text& line : lines)
         if (Contains(line, "Vokt=")) {
-            g_hostVersion = line.substr(5);
-            return;
+            version = line.substr(5);
+            return true;
         }
+    return false;
 }
 
 }  // namespace
 
-int ResetStats(const ResetArgs& a) {
+void BeginLog(const ResetArgs& a) {
     const DateTime start = DateTime::FromHost(a.contestStart);
     const DateTime end = DateTime::FromHost(a.contestEnd);
+    const Text hostFolder = FromHost(a.hostFolder);
+    Text hostVersion;
+    const bool versionRead = ReadHostVersion(hostFolder, hostVersion);
+
+    StateLock lock;
+    g_hostFolder = hostFolder;
+    g_startDate = start.Format("%d.%m");
+    g_contestYear = start.Format("%Y");
+    g_endDate = end.Format("%d.%m.%Y");
+    if (versionRead) g_hostVersion = hostVersion;
+    ClearLogAndTables();
+    g_ownCountry = FromHost(a.ownCountry);
+    g_ownContinent = FromHost(a.ownContinent);
+    g_ownCall = FromHost(a.ownCall);
+    if (UsesRussianUi(g_ownCountry)) g_russianUi = 1;
+    for (int slot = 0; slot < kBandSlotCount; ++slot)
+        g_workedWithRows[slot] = {g_bandRules[static_cast<size_t>(slot)], "-", "-", "-", "-"};
+    g_cabrilloExport = a.cabrilloExport;
+}
+
+void CreateBadQsoFile(const ResetArgs& a) {
+    const Text name = BadQsoFile::NameFor(DateTime::FromHost(a.contestEnd));
     {
         StateLock lock;
-        g_hostFolder = FromHost(a.hostFolder);
-        g_startDate = start.Format("%d.%m");
-        g_contestYear = start.Format("%Y");
-        g_endDate = end.Format("%d.%m.%Y");
-        ReadHostVersion(g_hostFolder);
-        ClearLogAndTables();
-        g_ownCountry = FromHost(a.ownCountry);
-        g_ownContinent = FromHost(a.ownContinent);
-        g_ownCall = FromHost(a.ownCall);
-        if (UsesRussianUi(g_ownCountry)) g_russianUi = 1;
-        for (int slot = 0; slot < kBandSlotCount; ++slot)
-            g_workedWithRows[slot] = {g_bandRules[static_cast<size_t>(slot)], "-", "-", "-", "-"};
-        g_cabrilloExport = a.cabrilloExport;
+        g_badQsoFileName = name;
     }
-    // The header editor of an export run and the window start wait for the
-    // operator and for the window thread: they run without the lock.
-    if (g_cabrilloExport) g_cabrilloLog.EditHeader(FromHost(a.ownCall));
-    Hooks().StartWindows();
-    {
-        StateLock lock;
-        g_badQsoFileName = BadQsoFile::NameFor(end);
-        BadQsoFile::Create(g_badQsoFileName);
-    }
-    return 1;
+    BadQsoFile::Create(name);
 }

@@ -1,20 +1,25 @@
 // The library on Windows: load and unload, and the hooks through which the
-// engine reaches the user.
+// engine, the reports and a reset reach the user.
 #include <windows.h>
 
-#include "engine/contest_state.h"
-#include "engine/host_hooks.h"
+#include "engine/engine_hooks.h"
 #include "plugin/app.h"
-#include "plugin/module.h"
+#include "reports/cabrillo_dialog.h"
+#include "reports/report_hooks.h"
+#include "ui/ui_state.h"
 
 namespace {
-
-HINSTANCE g_module = nullptr;
 
 // The owner of our message boxes: the thread's active window, or none.
 HWND MessageOwner() { return GetActiveWindow(); }
 
-class Win32Hooks : public EngineHooks {
+class Win32EngineHooks : public EngineHooks {
+public:
+    bool WindowsRunning() override { return g_setupWindow.load() != nullptr; }
+    bool CallAreaWindowOpen() override { return g_callAreaWindow.load() != nullptr; }
+};
+
+class Win32ReportHooks : public ReportHooks {
 public:
     void ShowOutputMessage(const Text& text) override {
         MessageBoxA(MessageOwner(), text.c_str(), "Output", MB_OK | MB_ICONINFORMATION);
@@ -22,23 +27,23 @@ public:
     bool EditCabrilloHeader(CabrilloHeader& header) override { return RunCabrilloHeaderDialog(header); }
 };
 
-Win32Hooks g_win32Hooks;
+Win32EngineHooks g_engineHooks;
+Win32ReportHooks g_reportHooks;
 
 }  // namespace
-
-HINSTANCE ModuleInstance() { return g_module; }
 
 void ShowSetupMessage() { MessageBoxA(MessageOwner(), kSetupMessage, nullptr, MB_OK); }
 
 extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
-        g_module = instance;
         DisableThreadLibraryCalls(instance);
-        SetHooks(&g_win32Hooks);
+        SetHooks(&g_engineHooks);
+        SetReportHooks(&g_reportHooks);
         break;
     case DLL_PROCESS_DETACH:
         SetHooks(nullptr);
+        SetReportHooks(nullptr);
         break;
     }
     return TRUE;

@@ -2,6 +2,8 @@
 
 #include "engine/engine.h"
 #include "plugin/app.h"
+#include "reports/cabrillo_log.h"
+#include "reports/summary.h"
 
 namespace {
 const char* const kSetName = "SARTG-WW-RTTY (C)";
@@ -56,7 +58,13 @@ int STATS_CDECL ResetStats0(const char* hostFolder, int cabrilloExport, const ch
         a.contestEnd = contestEnd;
         a.ownCountry = ownCountry;
         a.ownContinent = ownContinent;
-        return ResetStats(a);
+        // The engine's reset, the header editor of an export run (which may
+        // end the export), the window start, and last a fresh bad-QSO file.
+        BeginLog(a);
+        if (cabrilloExport) g_cabrilloLog.EditHeader(FromHost(ownCall));
+        AppHooksInUse().StartWindows();
+        CreateBadQsoFile(a);
+        return 1;
     });
 }
 

@@ -2,7 +2,8 @@
 // header, lets the operator change it and answers OK or Cancel. It reads and
 // writes no file; CCabrilloLog::EditHeader fills it and takes the values back.
 #include "platform/win32/dialog.h"
-#include "plugin/module.h"
+#include "platform/win32/module.h"
+#include "reports/cabrillo_dialog.h"
 #include "reports/cabrillo_log.h"
 #include "resources/resource_ids.h"
 

@@ -1,7 +1,7 @@
 #include "reports/cabrillo_log.h"
 
 #include "engine/contest_state.h"
-#include "engine/host_hooks.h"
+#include "reports/report_hooks.h"
 #include "platform/profile.h"
 #include "platform/text_file.h"
 
@@ -98,35 +98,29 @@ void CCabrilloLog::TakeBack(const CabrilloHeader& h) {
 }
 
 int CCabrilloLog::EditHeader(const Text& stationCall) {
-    CabrilloHeader header;
-    {
+    // The header and its settings belong to the host's thread: no lock.
+    m_stationCall = stationCall;
+    m_fileBase = FileBaseFor(stationCall);
+    // Read in full: a long soapbox in stored form is the usual victim of a cut.
+    m_operators = ReadKey("Operators", stationCall);
+    m_name = ReadKey("Name");
+    m_address = ReadKey("Address");
+    m_addressCity = ReadKey("Address-City");
+    m_addressPostalCode = ReadKey("Address-PostalCode");
+    m_addressCountry = ReadKey("Address-Country");
+    m_claimed = ReadKey("Claimed");
+    m_contest = "SARTG-WW-RTTY";
+    m_categoryOperator = "SINGLE-OP";
+    m_categoryMode = "RTTY";
+    m_categoryBand = "ALL";
+    m_categoryPower = "HIGH";
+    m_categoryTransmitter = "ONE";
+    m_email = ReadKey("Email");
+    m_club = ReadKey("Club");
+    m_soapBox = SoapBoxDisplayFromStored(ReadKey("SoapBox"));
+    CabrilloHeader header = ToHeader();
+    if (!ReportHooksInUse().EditCabrilloHeader(header)) {
         StateLock lock;
-        m_stationCall = stationCall;
-        m_fileBase = FileBaseFor(stationCall);
-        // Read in full: a long soapbox in stored form is the usual victim of
-        // a cut.
-        m_operators = ReadKey("Operators", stationCall);
-        m_name = ReadKey("Name");
-        m_address = ReadKey("Address");
-        m_addressCity = ReadKey("Address-City");
-        m_addressPostalCode = ReadKey("Address-PostalCode");
-        m_addressCountry = ReadKey("Address-Country");
-        m_claimed = ReadKey("Claimed");
-        m_contest = "SARTG-WW-RTTY";
-        m_categoryOperator = "SINGLE-OP";
-        m_categoryMode = "RTTY";
-        m_categoryBand = "ALL";
-        m_categoryPower = "HIGH";
-        m_categoryTransmitter = "ONE";
-        m_email = ReadKey("Email");
-        m_club = ReadKey("Club");
-        m_soapBox = SoapBoxDisplayFromStored(ReadKey("SoapBox"));
-        header = ToHeader();
-    }
-    // The editor waits for the operator: no lock while it is up.
-    const bool confirmed = Hooks().EditCabrilloHeader(header);
-    StateLock lock;
-    if (!confirmed) {
         g_cabrilloExport = 0;
         return 0;
     }
@@ -156,7 +150,7 @@ void CCabrilloLog::AddQsoLine(const Text& call, int freqKHz, const Text& modeCod
                                 nrSent.c_str(), call.c_str(), nrRcvd.c_str()));
 }
 
-Text CCabrilloLog::FileContent() const {
+Text CCabrilloLog::FileContent(long long claimedScore, const Text& hostVersion) const {
     Text out = "START-OF-LOG: 3.0\r\n";
     out += "CONTEST: SARTG-WW-RTTY\r\n";
     out += Tag("CALLSIGN", m_stationCall);
@@ -167,9 +161,9 @@ Text CCabrilloLog::FileContent() const {
     } else {
         out += Tag("CATEGORY-TRANSMITTER", m_categoryTransmitter);
     }
-    out += Tag("CLAIMED-SCORE", Format("%lld", static_cast<long long>(g_claimedScore)));
+    out += Tag("CLAIMED-SCORE", Format("%lld", claimedScore));
     out += Tag("CLUB", m_club);
-    out += Tag("CREATED-BY", "Vokt " + g_hostVersion);
+    out += Tag("CREATED-BY", "Vokt " + hostVersion);
     out += Tag("NAME", m_name);
     out += Tag("ADDRESS", m_address);
     out += Tag("ADDRESS-CITY", m_addressCity);
@@ -184,9 +178,15 @@ Text CCabrilloLog::FileContent() const {
 }
 
 Text CCabrilloLog::WriteLog() {
-    StateLock lock;
+    long long claimedScore;
+    Text hostVersion;
+    {
+        StateLock lock;
+        claimedScore = g_claimedScore;
+        hostVersion = g_hostVersion;
+    }
     const Text fileName = m_fileBase + ".cbr";
-    const Text content = FileContent();
+    const Text content = FileContent(claimedScore, hostVersion);
     TextFileWriter file;
     if (!file.Open(fileName, TextFileWriter::Mode::Truncate))
         return "File not produced: " + fileName + "\nThe file cannot be created: " + file.ErrorText();
@@ -197,14 +197,13 @@ Text CCabrilloLog::WriteLog() {
 }
 
 void CCabrilloLog::WriteOutputFromLog() {
-    Text message;
     {
         StateLock lock;
         m_qsoLines.clear();
         for (const CInfo& e : g_log)
             AddQsoLine(e.m_call, e.m_freqKHz, e.m_mode == "RTTY" ? "RY" : "??", e.m_time, e.m_nrSent, e.m_nrRcvd);
-        message = WriteLog();
     }
-    // The message box waits for the operator: no lock while it is up.
-    Hooks().ShowOutputMessage(message);
+    ReportHooksInUse().ShowOutputMessage(WriteLog());
 }
+
+CCabrilloLog g_cabrilloLog;

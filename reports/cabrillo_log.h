@@ -57,7 +57,7 @@ public:
 private:
     CabrilloHeader ToHeader() const;
     void TakeBack(const CabrilloHeader& header);
-    Text FileContent() const;
+    Text FileContent(long long claimedScore, const Text& hostVersion) const;
 };
 
 extern CCabrilloLog g_cabrilloLog;

@@ -1,6 +1,10 @@
 // The statistics summary (GetResult in engine.h) and its small pieces.
 #pragma once
 
+#include <array>
+#include <vector>
+
+#include "engine/contest_state.h"
 #include "platform/text.h"
 
 // Puts band names into the summary's order: descending by their texts filled
@@ -12,3 +16,48 @@ void SortBandsUsed(TextList& bands);
 // letter case ("20M") gets its own row but no slot, so it never overwrites
 // the tables of a band that is named exactly.
 int SummarySlotOf(const Text& band);
+
+// One band's row of the summary and the multipliers it found, in log order.
+struct BandTally {
+    Text band;
+    int slot = -1;  // SummarySlotOf(band)
+    int qsos = 0, own = 0, continent = 0, other = 0, dupes = 0;
+    int entities = 0;
+    int areas[4] = {0, 0, 0, 0};  // JA, K, VE, VK
+    TextList mults;               // entities and area labels, first seen first
+    TextList areaLabels[4];       // JA, K, VE, VK labels ("JA1", "K6")
+    int Points() const { return 5 * own + 10 * continent + 15 * other; }
+};
+
+// What one pass over the log gives.
+struct LogTally {
+    std::vector<BandTally> bands;  // in the order of the band list
+    int totalQsos = 0, totalPoints = 0, totalDupes = 0, totalEntities = 0;
+    int totalAreas[4] = {0, 0, 0, 0};  // JA, K, VE, VK
+    long long score = 0;
+    int lastPoints = 0;  // of the last QSO's band, as the pass left it
+    int hourQsos = 0, hourPoints = 0, tenQsos = 0, tenPoints = 0;
+};
+
+// The texts of the summary's title and its form.
+struct SummaryHeading {
+    bool html = false;
+    bool rates = false;  // the rate lines (not in an export run, not for an empty log)
+    Text startDate, endDate, ownCall;
+};
+
+// The pass over the log for the bands named (each once, in summary order):
+// points, multipliers and rates. It reads nothing else.
+LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownCountry, const Text& ownContinent,
+                  bool rates);
+// The per-slot multiplier tables of the bands tallied, made anew (bands
+// without a slot, and slots of bands not tallied, are left as they are).
+// The caller holds the state lock.
+void RebuildSlotTables(const LogTally& tally);
+// The summary text, plain or HTML.
+Text FormatSummary(const SummaryHeading& heading, const LogTally& tally, int badQsoCount);
+
+// The summary for the host: the tally, the slot tables, the text, the
+// claimed score in the settings file, and in an export run the Cabrillo file.
+// -1 is stored through `result` when it is not null.
+const char* GetResult(int* result);

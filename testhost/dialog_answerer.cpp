@@ -7,7 +7,7 @@
 #else
 #include "reports/cabrillo_log.h"
 #endif
-#include "engine/host_hooks.h"
+#include "reports/report_hooks.h"
 
 DialogAnswerer::DialogAnswerer() = default;
 DialogAnswerer::~DialogAnswerer() { Stop(); }
@@ -101,7 +101,7 @@ void DialogAnswerer::Stop() {
 namespace {
 
 // The operator who accepts every header as shown and reads every message.
-class AnsweringHooks : public EngineHooks {
+class AnsweringHooks : public ReportHooks {
 public:
     explicit AnsweringHooks(DialogAnswerer& answerer) : m_answerer(answerer) {}
     bool EditCabrilloHeader(CabrilloHeader&) override {
@@ -119,12 +119,12 @@ private:
 void DialogAnswerer::Start() {
     if (m_running.exchange(true)) return;
     m_hooks = std::make_unique<AnsweringHooks>(*this);
-    SetHooks(m_hooks.get());
+    SetReportHooks(m_hooks.get());
 }
 
 void DialogAnswerer::Stop() {
     if (!m_running.exchange(false)) return;
-    SetHooks(nullptr);
+    SetReportHooks(nullptr);
     m_hooks.reset();
 }
 

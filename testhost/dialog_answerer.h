@@ -15,7 +15,7 @@
 
 #include "platform/text.h"
 
-class EngineHooks;
+class ReportHooks;
 
 class DialogAnswerer {
 public:
@@ -36,7 +36,7 @@ private:
 
     std::atomic<bool> m_running{false};
     std::thread m_watcher;                 // Windows
-    std::unique_ptr<EngineHooks> m_hooks;  // natively
+    std::unique_ptr<ReportHooks> m_hooks;  // natively
     mutable std::mutex m_mutex;
     Text m_transcript;
 };

@@ -84,7 +84,7 @@ TEST_F(CheckCallTest, HeartbeatPostsOncePerPendingRefresh) {
     CallCheck(Check());
     EXPECT_EQ(m_hooks.posts, 0);  // no setup window: nothing posted,
     EXPECT_EQ(g_refreshPending, 1);  // the refresh stays pending
-    g_setupWindow = DummyWindow();
+    m_hooks.windowsRunning = true;
     CallCheck(Check().Band("160m"));  // posted whatever the answer
     CallCheck(Check());
     EXPECT_EQ(m_hooks.posts, 1);

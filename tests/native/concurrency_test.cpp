@@ -48,7 +48,7 @@ class Concurrency : public EngineTest {};
 TEST_F(Concurrency, WindowThreadReadsWhileTheHostThreadReplaysALog) {
     std::atomic<bool> done{false};
     std::atomic<long> snapshots{0}, inconsistent{0};
-    g_setupWindow = DummyWindow();
+    m_hooks.windowsRunning = true;
 
     std::thread window([&] {
         int slot = 0;

@@ -193,27 +193,27 @@ std::string Compare(const literal::Model& model, bool full, size_t& longestFile)
 
 // ---- The run -------------------------------------------------------------------
 
-struct RunSpec {
+struct RunPlan {
     uint64_t seed;
     int operations;
     double resetChance;
 };
 
-void PrintTo(const RunSpec& s, std::ostream* os) {
+void PrintTo(const RunPlan& s, std::ostream* os) {
     *os << "seed " << s.seed << ", " << s.operations << " calls, resets " << s.resetChance;
 }
 
-class Differential : public ::testing::TestWithParam<RunSpec> {};
+class Differential : public ::testing::TestWithParam<RunPlan> {};
 
 TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
-    const RunSpec plan = GetParam();
+    const RunPlan plan = GetParam();
     ScratchDir scratch;
     std::filesystem::create_directory("model");
     std::filesystem::create_directory("Plugins");
     std::filesystem::create_directory("sub");
     BackToLoadState();
     RecordingHooks hooks;
-    SetHooks(&hooks);
+    InstallHooks(&hooks);
     literal::Model model("model/");
     Random r(plan.seed);
 
@@ -352,12 +352,12 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
             if (w == 0) {
                 const bool open = !model.setupWindowOpen;
                 model.setupWindowOpen = open;
-                g_setupWindow = open ? DummyWindow() : nullptr;
+                hooks.windowsRunning = open;
                 note(open ? "setup window opens" : "setup window closes");
             } else if (w == 1) {
                 const bool open = !model.callAreaWindowOpen;
                 model.callAreaWindowOpen = open;
-                g_callAreaWindow = open ? DummyWindow() : nullptr;
+                hooks.callAreaOpen = open;
                 note(open ? "call-area window opens" : "call-area window closes");
             } else {
                 model.refreshPending = 1;
@@ -381,15 +381,15 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
     EXPECT_GT(model.postsSent, 0);
     EXPECT_GT(model.callAreaResets, 0);
     BackToLoadState();
-    SetHooks(nullptr);
+    InstallHooks(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Differential,
-                         ::testing::Values(RunSpec{1, 2500, 0.006}, RunSpec{2, 2500, 0.006},
-                                           RunSpec{3, 2500, 0.006}, RunSpec{4, 2500, 0.006},
-                                           RunSpec{5, 2500, 0.002}, RunSpec{6, 2500, 0.002},
-                                           RunSpec{7, 3000, 0.0005}, RunSpec{8, 3000, 0.0005}),
-                         [](const testing::TestParamInfo<RunSpec>& info) {
+                         ::testing::Values(RunPlan{1, 2500, 0.006}, RunPlan{2, 2500, 0.006},
+                                           RunPlan{3, 2500, 0.006}, RunPlan{4, 2500, 0.006},
+                                           RunPlan{5, 2500, 0.002}, RunPlan{6, 2500, 0.002},
+                                           RunPlan{7, 3000, 0.0005}, RunPlan{8, 3000, 0.0005}),
+                         [](const testing::TestParamInfo<RunPlan>& info) {
                              return "seed" + std::to_string(info.param.seed);
                          });
 

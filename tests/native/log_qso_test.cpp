@@ -192,7 +192,7 @@ TEST_F(LogQso, BeforeTheFirstResetNothingIsWrittenAnywhere) {
 }
 
 TEST_F(LogQso, PostsNoRefreshAndLeavesThePendingFlag) {
-    g_setupWindow = DummyWindow();
+    m_hooks.windowsRunning = true;
     g_refreshPending = 0;
     Add(Qso());
     Add(Qso());

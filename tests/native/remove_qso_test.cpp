@@ -59,7 +59,7 @@ TEST_F(RemoveQso, OnlyTheFirstOfIdenticalQsos) {
 }
 
 TEST_F(RemoveQso, QsoNotInTheLogStillLosesItsLines) {
-    g_setupWindow = DummyWindow();
+    m_hooks.windowsRunning = true;
     g_refreshPending = 0;
     Add(Qso().Call("DL1XYZ"));
     Add(Qso().Band("160m"));  // refused: only a line
@@ -108,7 +108,7 @@ TEST_F(RemoveQso, CallAreaMarksResetOnlyWhenARecordGoesAndTheWindowIsOpen) {
     Add(Qso().Call("DL1XYZ"));
     Remove(Qso());  // window closed
     EXPECT_EQ(m_hooks.callAreaResets, 0);
-    g_callAreaWindow = DummyWindow();
+    m_hooks.callAreaOpen = true;
     Remove(Qso());  // not in the log any more
     EXPECT_EQ(m_hooks.callAreaResets, 0);
     Remove(Qso().Call("DL1XYZ"));
@@ -120,7 +120,7 @@ TEST_F(RemoveQso, RefreshIsAskedForOnEveryCall) {
     Remove(Qso());
     EXPECT_EQ(g_refreshPending, 1);  // without a setup window nothing is posted
     EXPECT_EQ(m_hooks.posts, 0);
-    g_setupWindow = DummyWindow();
+    m_hooks.windowsRunning = true;
     Remove(Qso());
     Remove(Qso());
     EXPECT_EQ(m_hooks.posts, 2);  // posted even while a refresh is pending

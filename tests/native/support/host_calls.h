@@ -12,7 +12,9 @@
 
 #include "engine/contest_state.h"
 #include "engine/engine.h"
-#include "engine/host_hooks.h"
+#include "engine/engine_hooks.h"
+#include "plugin/app.h"
+#include "reports/report_hooks.h"
 #include "platform/date_time.h"
 #include "plugin/exports.h"
 #include "support/scratch_dir.h"
@@ -169,9 +171,12 @@ inline std::string Result() {
     return text ? std::string(text) : std::string();
 }
 
-// Counts what the engine asks of the windows.
-class RecordingHooks : public EngineHooks {
+// Counts what the engine and a reset ask of the windows and the user. The
+// windows are "running" and the call-area window "open" as a test says.
+class RecordingHooks : public EngineHooks, public ReportHooks, public AppHooks {
 public:
+    bool WindowsRunning() override { return windowsRunning.load(); }
+    bool CallAreaWindowOpen() override { return callAreaOpen.load(); }
     void PostStatsUpdate() override { ++posts; }
     void ResetCallAreaMarks() override { ++callAreaResets; }
     void StartWindows() override { ++windowStarts; }
@@ -180,37 +185,19 @@ public:
         ++editorRuns;
         return true;
     }
+    std::atomic<bool> windowsRunning{false}, callAreaOpen{false};
     std::atomic<int> posts{0}, callAreaResets{0}, windowStarts{0}, editorRuns{0};
 };
 
-// A non-null stand-in for a window.
-inline void* DummyWindow() {
-    static int window;
-    return &window;
+// Installs one object as every kind of hooks; null puts the do-nothing sets back.
+inline void InstallHooks(RecordingHooks* hooks) {
+    SetHooks(hooks);
+    SetReportHooks(hooks);
+    SetAppHooks(hooks);
 }
 
-// Puts the engine's state back to what it is when the library has just been
-// loaded (as far as a test can reach it).
-inline void BackToLoadState() {
-    StateLock lock;
-    ClearLogAndTables();
-    for (TextList& row : g_workedWithRows) row.clear();
-    g_bandSlotNames.clear();
-    for (Text* t : {&g_ownCountry, &g_ownContinent, &g_hostFolder, &g_currentCall, &g_contestYear, &g_ownCall,
-                    &g_startDate, &g_endDate, &g_hostVersion, &g_badQsoFileName, &g_resultText})
-        t->clear();
-    g_htmlOutput = 0;
-    g_cabrilloExport = 0;
-    g_startFlag = 0;
-    g_russianUi = 0;
-    g_refreshPending = 1;
-    g_setupWindow = nullptr;
-    g_dxccWindow = nullptr;
-    g_dxccExtWindow = nullptr;
-    g_callAreaWindow = nullptr;
-    g_claimedScore = 0;
-    g_badQsoCount = 0;
-}
+// Puts the library back to what it is when it has just been loaded.
+inline void BackToLoadState() { ResetLibraryToLoadState(); }
 
 // Each test: a scratch folder, the recording hooks, and a log started for
 // DL0TST (entity DL, Europe), contest 19 to 20 August 2017.
@@ -218,12 +205,12 @@ class EngineTest : public ScratchTest {
 protected:
     void SetUp() override {
         BackToLoadState();
-        SetHooks(&m_hooks);
+        InstallHooks(&m_hooks);
         ASSERT_EQ(DoReset(Reset()), 1);
     }
     void TearDown() override {
         BackToLoadState();
-        SetHooks(nullptr);
+        InstallHooks(nullptr);
     }
 
     static constexpr const char* kBadFile = "BadQSO_StatsSARTGWWRTTY_20_08_2017.txt";

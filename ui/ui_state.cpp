@@ -1,0 +1,21 @@
+#include "ui/ui_state.h"
+
+std::atomic<Setup*> g_setupWindow{nullptr};
+std::atomic<Multiplier*> g_dxccWindow{nullptr};
+std::atomic<Multiplier_Mult*> g_dxccExtWindow{nullptr};
+std::atomic<Call_Area*> g_callAreaWindow{nullptr};
+std::atomic<int> g_windowsOnTop{0};
+int32_t g_lastWindowLeft = 0;
+int32_t g_lastWindowTop = 0;
+int32_t g_currentBand = -1;
+
+void ResetUiToLoadState() {
+    g_setupWindow = nullptr;
+    g_dxccWindow = nullptr;
+    g_dxccExtWindow = nullptr;
+    g_callAreaWindow = nullptr;
+    g_windowsOnTop = 0;
+    g_lastWindowLeft = 0;
+    g_lastWindowTop = 0;
+    g_currentBand = -1;
+}

@@ -1,0 +1,39 @@
+// The library-wide values of the windows: which windows are open, the
+// "Window on top" choice, the position remembered between the windows and
+// the band the host was last seen on.
+//
+// Threads: the window thread owns every window and writes these values. The
+// host's thread reads only `g_setupWindow` (is the window thread running?)
+// and, when it closes everything, the view window pointers; both are atomic.
+// The other values are used on the window thread alone.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+class Setup;
+class Multiplier;
+class Multiplier_Mult;
+class Call_Area;
+
+// The setup window while the window thread runs, else null: the signal, for
+// the whole library, that the window thread is running.
+extern std::atomic<Setup*> g_setupWindow;
+// The open view windows; null while closed.
+extern std::atomic<Multiplier*> g_dxccWindow;
+extern std::atomic<Multiplier_Mult*> g_dxccExtWindow;
+extern std::atomic<Call_Area*> g_callAreaWindow;
+// Set: the view windows open as topmost windows. Kept for the life of the
+// library, across restarts of the window thread.
+extern std::atomic<int> g_windowsOnTop;
+// The one window position remembered between the setup window and the view
+// windows (screen coordinates).
+extern int32_t g_lastWindowLeft;
+extern int32_t g_lastWindowTop;
+// Band slot of the host's frequency at the last refresh that found one; -1
+// before any.
+extern int32_t g_currentBand;
+
+// Puts every value above back to its load state (tests; nothing may run on
+// the window thread then).
+void ResetUiToLoadState();
