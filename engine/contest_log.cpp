@@ -234,6 +234,12 @@ bool ContestLog::HasCallBand(std::string_view call, std::string_view band) const
     return m_chains.Head(call, band) != kNoQso;
 }
 
+const CInfo* ContestLog::LastWithCallBand(std::string_view call, std::string_view band) const {
+    const QsoHandle head = m_chains.Head(call, band);
+    if (head == kNoQso) return nullptr;
+    return &m_pool[m_pool[head].prev].record;  // the head's prev is the chain's tail
+}
+
 bool ContestLog::HasBandCountry(std::string_view band, const Text& country) const {
     const BandCounts* counts = CountsOf(band);
     return counts && counts->countries.count(country) != 0;

@@ -257,6 +257,8 @@ public:
     bool HasCallBandMode(std::string_view call, std::string_view band, std::string_view mode) const;
     // Stored records with this call and band.
     bool HasCallBand(std::string_view call, std::string_view band) const;
+    // The last stored record (in log order) with this call and band, or null.
+    const CInfo* LastWithCallBand(std::string_view call, std::string_view band) const;
     // Stored records with this band and entity key.
     bool HasBandCountry(std::string_view band, const Text& country) const;
     // Stored records on this band whose area field `field` holds `digit`.
