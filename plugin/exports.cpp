@@ -1,5 +1,7 @@
 #include "plugin/exports.h"
 
+#include <type_traits>
+
 #include "engine/engine.h"
 #include "plugin/app.h"
 #include "reports/cabrillo_log.h"
@@ -126,3 +128,15 @@ const char* STATS_CDECL GetResult0(int* result) {
 }
 
 }  // extern "C"
+
+// Every export is of the type the host calls it with.
+static_assert(std::is_same_v<decltype(setVersion), ExportSignature::SetVersion>);
+static_assert(std::is_same_v<decltype(GetNumberOfSets), ExportSignature::GetNumberOfSets>);
+static_assert(std::is_same_v<decltype(GetSetName), ExportSignature::GetSetName>);
+static_assert(std::is_same_v<decltype(SetupSet0), ExportSignature::SetupSet>);
+static_assert(std::is_same_v<decltype(IsValidExchg0), ExportSignature::IsValidExchg>);
+static_assert(std::is_same_v<decltype(ResetStats0), ExportSignature::ResetStats>);
+static_assert(std::is_same_v<decltype(AddData0), ExportSignature::Qso>);
+static_assert(std::is_same_v<decltype(RemoveData0), ExportSignature::Qso>);
+static_assert(std::is_same_v<decltype(CheckCall0), ExportSignature::CheckCall>);
+static_assert(std::is_same_v<decltype(GetResult0), ExportSignature::GetResult>);

@@ -2,17 +2,11 @@
 //
 // Every function is exported twice: under the host's decorated name and
 // under its plain name (resources/Stats.def gives names and ordinals). All are
-// cdecl. Positions the plug-in does not read are named `unusedN` after their
+// cdecl, of the types in export_signatures.h. Positions the plug-in does not read are named `unusedN` after their
 // position. None of them lets an exception reach the host.
 #pragma once
 
-#include "platform/date_time.h"
-
-#if defined(_WIN32)
-#define STATS_CDECL __cdecl
-#else
-#define STATS_CDECL
-#endif
+#include "plugin/export_signatures.h"
 
 typedef HostDateTime HostTime;  // the host's date-time object, read by pointer
 

@@ -7,28 +7,7 @@
 #endif
 
 const ExportName kExportTable[22] = {
-    {1, "?AddData0@@YAHPBD0PAVCOleDateTime@ATL@@111II000000000000000HHHNN00000@Z", "AddData0"},
-    {2, "?CheckCallFunc0@@YAHPBDII00000000000HHHNN0000000PAD1@Z", "CheckCall0"},
-    {3, "?GetNumberOfSets@@YAHXZ", "GetNumberOfSets"},
-    {4, "?GetResult0@@YAPBDPAH@Z", "GetResult0"},
-    {5, "?GetSetName@@YAPBDH@Z", "GetSetName"},
-    {6, "?RemoveData0@@YAHPBD0PAVCOleDateTime@ATL@@111II000000000000000HHHNN00000@Z", "RemoveData0"},
-    {7, "?ResetStats0@@YAHPBDH0PAVCOleDateTime@ATL@@10000000000HHHNN000@Z", "ResetStats0"},
-    {8, "?SetupSet0@@YAXXZ", "SetupSet0"},
-    {9, "?StatsGetExchgCount0@@YAHPBD00@Z", "GetExchgCount0"},
-    {10, "?StatsIsValidExchg0@@YAHPBD000HHH@Z", "IsValidExchg0"},
-    {11, "?setVersion@@YAKPBD@Z", "setVersion"},
-    {12, nullptr, "AddData0"},
-    {13, nullptr, "CheckCall0"},
-    {14, nullptr, "GetExchgCount0"},
-    {15, nullptr, "GetNumberOfSets"},
-    {16, nullptr, "GetResult0"},
-    {17, nullptr, "GetSetName"},
-    {18, nullptr, "IsValidExchg0"},
-    {19, nullptr, "RemoveData0"},
-    {20, nullptr, "ResetStats0"},
-    {21, nullptr, "SetupSet0"},
-    {22, nullptr, "setVersion"},
+#include "export_names.inc"
 };
 
 #if defined(_WIN32)

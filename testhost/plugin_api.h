@@ -15,36 +15,19 @@
 
 #include "host/log_model.h"
 #include "platform/date_time.h"
+#include "plugin/export_signatures.h"
 
-#if defined(_WIN32)
-#define HOST_CDECL __cdecl
-#else
-#define HOST_CDECL
-#endif
-
-extern "C" {
-typedef unsigned long(HOST_CDECL* SetVersionFn)(const char*);
-typedef int(HOST_CDECL* GetNumberOfSetsFn)();
-typedef int(HOST_CDECL* GetExchgCountFn)(const char*, const char*, const char*);
-typedef const char*(HOST_CDECL* GetSetNameFn)(int);
-typedef void(HOST_CDECL* SetupSetFn)();
-typedef int(HOST_CDECL* IsValidExchgFn)(const char*, const char*, const char*, const char*, int, int, int);
-typedef int(HOST_CDECL* ResetStatsFn)(const char*, int, const char*, HostDateTime*, HostDateTime*, const char*,
-                                   const char*, const char*, const char*, const char*, const char*, const char*,
-                                   const char*, const char*, const char*, int, int, int, double, double,
-                                   const char*, const char*, const char*);
-typedef int(HOST_CDECL* QsoFn)(const char*, const char*, HostDateTime*, HostDateTime*, HostDateTime*, HostDateTime*,
-                            unsigned, unsigned, const char*, const char*, const char*, const char*, const char*,
-                            const char*, const char*, const char*, const char*, const char*, const char*,
-                            const char*, const char*, const char*, const char*, int, int, int, double, double,
-                            const char*, const char*, const char*, const char*, const char*);
-typedef int(HOST_CDECL* CheckCallFn)(const char*, unsigned, unsigned, const char*, const char*, const char*,
-                                  const char*, const char*, const char*, const char*, const char*, const char*,
-                                  const char*, const char*, int, int, int, double, double, const char*,
-                                  const char*, const char*, const char*, const char*, const char*, const char*,
-                                  char*, char*);
-typedef const char*(HOST_CDECL* GetResultFn)(int*);
-}
+// Pointers of the exports' own types (one list for the plug-in and for us).
+using SetVersionFn = ExportSignature::SetVersion*;
+using GetNumberOfSetsFn = ExportSignature::GetNumberOfSets*;
+using GetExchgCountFn = ExportSignature::GetExchgCount*;
+using GetSetNameFn = ExportSignature::GetSetName*;
+using SetupSetFn = ExportSignature::SetupSet*;
+using IsValidExchgFn = ExportSignature::IsValidExchg*;
+using ResetStatsFn = ExportSignature::ResetStats*;
+using QsoFn = ExportSignature::Qso*;
+using CheckCallFn = ExportSignature::CheckCall*;
+using GetResultFn = ExportSignature::GetResult*;
 
 // One export: its ordinal, decorated name and plain name.
 struct ExportName {

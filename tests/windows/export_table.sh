@@ -1,32 +1,13 @@
 #!/bin/sh
-# objdump must list exactly the 22 names of the export table at ordinals
-# 1 to 22, and the DLL must import only system libraries.
+# objdump must list exactly the names of the export table at ordinals 1 to
+# 22 (the list the build wrote from resources/exports.txt, given as the second
+# argument), and the DLL must import only system libraries.
 set -e
 dll=$1
+[ -s "$2" ] || { echo "no expected export list: $2"; exit 1; }
 dump=$(i686-w64-mingw32-objdump -p "$dll")
 names=$(printf '%s\n' "$dump" | sed -n '/\[Ordinal\/Name Pointer\] Table/,/^$/p' | grep -E '^\s+\[ *[0-9]+\] ')
-expected='[   0] ?AddData0@@YAHPBD0PAVCOleDateTime@ATL@@111II000000000000000HHHNN00000@Z
-[   1] ?CheckCallFunc0@@YAHPBDII00000000000HHHNN0000000PAD1@Z
-[   2] ?GetNumberOfSets@@YAHXZ
-[   3] ?GetResult0@@YAPBDPAH@Z
-[   4] ?GetSetName@@YAPBDH@Z
-[   5] ?RemoveData0@@YAHPBD0PAVCOleDateTime@ATL@@111II000000000000000HHHNN00000@Z
-[   6] ?ResetStats0@@YAHPBDH0PAVCOleDateTime@ATL@@10000000000HHHNN000@Z
-[   7] ?SetupSet0@@YAXXZ
-[   8] ?StatsGetExchgCount0@@YAHPBD00@Z
-[   9] ?StatsIsValidExchg0@@YAHPBD000HHH@Z
-[  10] ?setVersion@@YAKPBD@Z
-[  11] AddData0
-[  12] CheckCall0
-[  13] GetExchgCount0
-[  14] GetNumberOfSets
-[  15] GetResult0
-[  16] GetSetName
-[  17] IsValidExchg0
-[  18] RemoveData0
-[  19] ResetStats0
-[  20] SetupSet0
-[  21] setVersion'
+expected=$(cat "$2")
 actual=$(printf '%s\n' "$names" | sed 's/^\s*//')
 if [ "$actual" != "$expected" ]; then
   echo "export names differ:"; printf '%s\n' "$actual"; exit 1

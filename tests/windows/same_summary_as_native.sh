@@ -6,8 +6,9 @@
 set -e
 win_host=$1 native_host=$2 source=$3 wine_flag=$4
 if [ ! -x "$native_host" ]; then
-  echo "native build missing ($native_host): skipped"
-  exit 0
+  # ctest reports the test as skipped (SKIP_RETURN_CODE), never as passed.
+  echo "native build missing ($native_host): build the native preset first"
+  exit 77
 fi
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
