@@ -3,19 +3,15 @@
 #include <cstring>
 #include <vector>
 
+#include "platform/win32/window.h"
+
 namespace {
 
 // Requests of the initial-data resource and the messages they stand for.
 constexpr WORD kInitListBoxAddString = 0x0401;
 constexpr WORD kInitComboBoxAddString = 0x0403;
 
-Text WindowText(HWND window) {
-    const int length = GetWindowTextLengthA(window);
-    if (length <= 0) return Text();
-    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-    const int copied = GetWindowTextA(window, buffer.data(), length + 1);
-    return Text(buffer.data(), copied > 0 ? static_cast<size_t>(copied) : 0);
-}
+Text WindowText(HWND window) { return Window(window).GetText(); }
 
 Text ComboItemText(HWND combo, int index) {
     const LRESULT length = SendMessageA(combo, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
@@ -54,7 +50,24 @@ bool ReturnsResultDirectly(UINT message) {
 
 bool IsControlColor(UINT message) { return message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC; }
 
+bool IsDialogWindow(HWND window) {
+    char name[8] = {};
+    return GetClassNameA(window, name, sizeof name) == 6 && std::strcmp(name, "#32770") == 0;
+}
+
 }  // namespace
+
+bool TranslateDialogMessage(MSG& message) {
+    // A page of a tabbed window is a dialog inside a dialog: the outer one
+    // runs the keyboard interface for both.
+    HWND dialog = nullptr;
+    for (HWND window = message.hwnd; window;) {
+        if (IsDialogWindow(window)) dialog = window;
+        if (!(GetWindowLongPtrA(window, GWL_STYLE) & WS_CHILD)) break;
+        window = GetParent(window);
+    }
+    return dialog && IsDialogMessageA(dialog, &message);
+}
 
 // ---- DataExchange ----------------------------------------------------------
 
@@ -115,9 +128,46 @@ INT_PTR Dialog::RunModal() {
 INT_PTR Dialog::RunModal(HWND owner) {
     if (m_window) return kFailed;
     m_modal = true;
-    const INT_PTR result = DialogBoxParamA(m_resources, MAKEINTRESOURCEA(m_templateId), owner, &Dialog::DialogProc,
-                                           reinterpret_cast<LPARAM>(this));
+    m_ended = false;
+    m_result = 0;
+    m_disabledOwner = nullptr;
+    HWND window = CreateDialogParamA(m_resources, MAKEINTRESOURCEA(m_templateId), owner, &Dialog::DialogProc,
+                                     reinterpret_cast<LPARAM>(this));
+    if (!window) {
+        m_modal = false;
+        return kFailed;
+    }
+    // The owner the system gave the window: the top-level one of `owner`.
+    HWND realOwner = GetWindow(window, GW_OWNER);
+    if (!m_ended && realOwner && IsWindowEnabled(realOwner)) {
+        EnableWindow(realOwner, FALSE);
+        m_disabledOwner = realOwner;
+    }
+    bool shown = IsWindowVisible(window) != FALSE;
+    MSG message;
+    while (!m_ended && m_window) {
+        if (!shown && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            ShowWindow(window, SW_SHOWNORMAL);
+            shown = true;
+            continue;
+        }
+        const BOOL got = GetMessageA(&message, nullptr, 0, 0);
+        if (got == -1) break;
+        if (got == 0) {
+            PostQuitMessage(static_cast<int>(message.wParam));
+            break;
+        }
+        if (!TranslateDialogMessage(message)) {
+            TranslateMessage(&message);
+            DispatchMessageA(&message);
+        }
+    }
+    const INT_PTR result = m_ended ? m_result : 0;
+    // The owner first, so that it is the window activated when this one goes.
+    EnableOwner();
+    if (m_window) DestroyWindow(m_window);
     m_modal = false;
+    m_ended = false;
     m_window = nullptr;
     return result;
 }
@@ -129,10 +179,29 @@ bool Dialog::Create(HWND owner) {
                               reinterpret_cast<LPARAM>(this)) != nullptr;
 }
 
+void Dialog::Destroy() {
+    if (m_window && !m_modal) DestroyWindow(m_window);
+}
+
 void Dialog::End(INT_PTR result) {
     if (!m_window) return;
-    if (m_modal) EndDialog(m_window, result);
-    else DestroyWindow(m_window);
+    if (!m_modal) {
+        ShowWindow(m_window, SW_HIDE);
+        return;
+    }
+    m_result = result;
+    if (m_ended) return;
+    m_ended = true;
+    EnableOwner();
+    if (IsChild(m_window, GetFocus())) SetFocus(m_window);
+    ShowWindow(m_window, SW_HIDE);
+    // The loop may be waiting in GetMessage, where a message sent from
+    // another thread ran this: a posted message wakes it.
+    PostMessageA(m_window, WM_NULL, 0, 0);
+}
+
+void Dialog::EnableOwner() {
+    if (m_disabledOwner) EnableWindow(std::exchange(m_disabledOwner, nullptr), TRUE);
 }
 
 bool Dialog::OnInitDialog() {
@@ -279,7 +348,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
     } catch (...) {
         // Nothing may reach the system's code (and from there the host): the
         // message counts as not handled, and a modal dialog gives up.
-        if (self->m_modal && self->m_window) EndDialog(window, kFailed);
+        if (self->m_modal && self->m_window) self->End(kFailed);
         return FALSE;
     }
 }

@@ -16,6 +16,10 @@
 // Everything runs on the thread that owns the window. No exception leaves a
 // handler: the dialog procedure stops it, the message counts as not handled,
 // and a modal dialog ends with `kFailed`.
+//
+// A modal dialog runs its own message loop (not DialogBox's), which gives the
+// keyboard interface (Tab, Enter, Esc, arrows) to every dialog of the thread:
+// modeless dialogs created while it runs are served as well as the modal one.
 #pragma once
 
 #include <windows.h>
@@ -61,6 +65,13 @@ private:
     Direction m_direction;
 };
 
+// Gives a message of the calling thread's queue to the dialog it is meant
+// for: the outermost dialog ("#32770") among the target window and its
+// parents, through IsDialogMessage, which handles the dialog keys and
+// dispatches the message. False when no dialog took it; the caller then
+// translates and dispatches it itself.
+bool TranslateDialogMessage(MSG& message);
+
 class Dialog {
 public:
     // What a message handler answers: a result, or kDefault for the system's
@@ -77,21 +88,30 @@ public:
     Dialog& operator=(const Dialog&) = delete;
 
     // Runs the dialog modally and returns the code it ended with (IDOK,
-    // IDCANCEL...), or kFailed. Without an owner the dialog is owned by the
-    // calling thread's active top-level window, if any, which is disabled
-    // while the dialog runs.
+    // IDCANCEL...), or kFailed when it could not be created. Without an
+    // owner the dialog is owned by the calling thread's active top-level
+    // window, if any. The owner (the top-level window of `owner`) is
+    // disabled while the dialog runs, if it was enabled, and enabled again
+    // when the dialog ends. The dialog is shown, whatever its template says,
+    // when the queue is first empty. A WM_QUIT ends the loop and is posted
+    // again for the loop outside; RunModal then returns 0, as it does when
+    // the window is destroyed without End.
     INT_PTR RunModal();
     INT_PTR RunModal(HWND owner);
     // Creates the window modelessly (hidden unless the template says
     // WS_VISIBLE); false when it could not be created.
     bool Create(HWND owner = nullptr);
+    // Destroys a modeless window (one ended by End stays, hidden, until then
+    // or until the object goes). Nothing for a modal dialog: End it.
+    void Destroy();
 
     HWND Handle() const { return m_window; }
     bool IsOpen() const { return m_window != nullptr; }
     HWND Item(int id) const { return m_window ? GetDlgItem(m_window, id) : nullptr; }
 
-    // Ends the dialog: a modal one returns `result` from RunModal, a
-    // modeless one is destroyed.
+    // Ends the dialog: a modal one is hidden, its owner enabled again, and
+    // its loop returns `result` from RunModal (also when End comes in a
+    // message sent from another thread); a modeless one is hidden.
     void End(INT_PTR result);
 
     // The fields to the controls, or the controls to the fields.
@@ -135,11 +155,15 @@ private:
     INT_PTR Handled(UINT message, LRESULT result);
     void FillInitialLists();
     void Exchange(DataExchange::Direction direction);
+    void EnableOwner();
 
     HINSTANCE m_resources;
     int m_templateId;
     HWND m_window = nullptr;
     bool m_modal = false;
+    bool m_ended = false;  // End was called on the running modal dialog
+    INT_PTR m_result = 0;
+    HWND m_disabledOwner = nullptr;  // the owner RunModal disabled
     std::map<UINT, std::function<Reply(WPARAM, LPARAM)>> m_messages;
     std::map<std::pair<int, WORD>, std::function<void()>> m_commands;
     std::map<std::pair<int, UINT>, std::function<Reply(const NMHDR&)>> m_notifications;
