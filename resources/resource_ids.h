@@ -34,3 +34,39 @@
 #define IDC_CABRILLO_CATEGORY_TRANSMITTER 1019
 #define IDC_CABRILLO_CATEGORY_OVERLAY 1020
 #define IDC_CABRILLO_ADDRESS_POSTALCODE 1021
+
+// ---- The windows of the window thread ---------------------------------------
+#define IDD_SETUP 104            // the setup window
+#define IDD_MULTIPLIER 105       // the DXCC list window
+#define IDD_CALL_AREA 116        // the call-area window
+#define IDD_MULTIPLIER_MULT 117  // the extended DXCC window
+
+// Controls of IDD_SETUP.
+#define IDC_SETUP_DXCC 1014
+#define IDC_SETUP_DXCC_EXT 1015
+#define IDC_SETUP_CALL_AREA 1016
+#define IDC_SETUP_ON_TOP 1017
+#define IDC_SETUP_LABEL 1278
+
+// The info button of IDD_MULTIPLIER.
+#define IDC_MULTIPLIER_INFO 1016
+
+// The tab control of IDD_MULTIPLIER_MULT.
+#define IDC_MULTIPLIER_MULT_TAB 1073
+
+// The district buttons of IDD_CALL_AREA, digits 1 to 9 and 0 of each country.
+#define IDC_AREA_K1 1014
+#define IDC_AREA_K2 1059
+#define IDC_AREA_K3 1060
+#define IDC_AREA_K4 1061
+#define IDC_AREA_K5 1062
+#define IDC_AREA_K6 1025
+#define IDC_AREA_K7 1026
+#define IDC_AREA_K8 1027
+#define IDC_AREA_K9 1028
+#define IDC_AREA_K0 1029
+#define IDC_AREA_VE1 1030  // to VE0 1039
+#define IDC_AREA_JA1 1040  // to JA0 1049
+#define IDC_AREA_VK1 1050  // to VK8 1057
+#define IDC_AREA_VK9 1023
+#define IDC_AREA_VK0 1024

@@ -5,8 +5,6 @@ std::atomic<Multiplier*> g_dxccWindow{nullptr};
 std::atomic<Multiplier_Mult*> g_dxccExtWindow{nullptr};
 std::atomic<Call_Area*> g_callAreaWindow{nullptr};
 std::atomic<int> g_windowsOnTop{0};
-int32_t g_lastWindowLeft = 0;
-int32_t g_lastWindowTop = 0;
 int32_t g_currentBand = -1;
 
 void ResetUiToLoadState() {
@@ -15,7 +13,5 @@ void ResetUiToLoadState() {
     g_dxccExtWindow = nullptr;
     g_callAreaWindow = nullptr;
     g_windowsOnTop = 0;
-    g_lastWindowLeft = 0;
-    g_lastWindowTop = 0;
     g_currentBand = -1;
 }

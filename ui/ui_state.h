@@ -26,10 +26,6 @@ extern std::atomic<Call_Area*> g_callAreaWindow;
 // Set: the view windows open as topmost windows. Kept for the life of the
 // library, across restarts of the window thread.
 extern std::atomic<int> g_windowsOnTop;
-// The one window position remembered between the setup window and the view
-// windows (screen coordinates).
-extern int32_t g_lastWindowLeft;
-extern int32_t g_lastWindowTop;
 // Band slot of the host's frequency at the last refresh that found one; -1
 // before any.
 extern int32_t g_currentBand;
