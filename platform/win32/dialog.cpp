@@ -312,6 +312,9 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
             route->second(*item);
             return Handled(message, TRUE);
         }
+        if (item && item->CtlType != ODT_MENU && item->hwndItem &&
+            SendMessageA(item->hwndItem, kReflectedDrawItem, wParam, lParam) != 0)
+            return Handled(message, TRUE);
         break;
     }
     default:

@@ -38,6 +38,13 @@
 // list box; others are skipped.
 constexpr WORD kDialogInitResourceType = 240;
 
+// A WM_DRAWITEM that the dialog has no route for is sent on to the control
+// it names as this message, with the same wParam and lParam (the usual
+// reflection number, 0x2000 + WM_DRAWITEM). A control that paints itself
+// answers nonzero; otherwise the dialog leaves WM_DRAWITEM unhandled, as
+// before.
+constexpr UINT kReflectedDrawItem = 0x2000 + WM_DRAWITEM;
+
 // Moves values between a dialog's fields and its controls, in one direction
 // per pass. A control that does not exist leaves its field alone.
 class DataExchange {
@@ -145,7 +152,8 @@ protected:
     // control (the dialog itself for WM_CTLCOLORDLG) and returns the brush to
     // paint with, or null for the system's default.
     void RouteControlColor(std::function<HBRUSH(HDC, HWND)> handler);
-    // WM_DRAWITEM of one owner-drawn control.
+    // WM_DRAWITEM of one owner-drawn control. An id with no route is
+    // reflected to its control (kReflectedDrawItem).
     void RouteDrawItem(int id, std::function<void(const DRAWITEMSTRUCT&)> handler);
 
 private:

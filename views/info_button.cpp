@@ -1,0 +1,91 @@
+#include "views/info_button.h"
+
+#include <mbstring.h>
+
+#include <utility>
+
+#include "platform/win32/handles.h"
+#include "views/mem_dc.h"
+
+namespace {
+
+constexpr COLORREF kListFace = RGB(255, 250, 198);
+constexpr COLORREF kTableFace = RGB(255, 255, 198);
+constexpr COLORREF kBandStripe = RGB(198, 255, 255);
+
+// The multiplier list's grid: 40-pixel columns, 15-pixel lines.
+constexpr int kListLeft = 5;
+constexpr int kListColumn = 40;
+constexpr int kListLine = 15;
+
+// The table: a header, then one row per band slot at h * (slot + 1).
+constexpr int kTableRows = 7;
+constexpr int kStripeGap = 10;
+constexpr int kCellX[kInfoButtonColumns] = {20, 100, 180, 260};
+
+void FillSolid(HDC dc, const RECT& area, COLORREF colour) {
+    Brush brush = SolidBrush(colour);
+    FillRect(dc, &area, brush.Get());
+}
+
+void DrawAt(HDC dc, int x, int y, const Text& text) {
+    TextOutA(dc, x, y, text.c_str(), static_cast<int>(text.size()));
+}
+
+bool Below(const Text& a, const Text& b) {
+    return _mbscmp(reinterpret_cast<const unsigned char*>(a.c_str()),
+                   reinterpret_cast<const unsigned char*>(b.c_str())) < 0;
+}
+
+void PaintMultipliers(HDC dc, const RECT& item, const InfoButtonState& state) {
+    FillSolid(dc, item, kListFace);
+    if (state.band < 0) return;
+    SetBkMode(dc, TRANSPARENT);
+    TextList sorted = state.mults;
+    SortMultipliers(sorted);
+    int x = kListLeft, y = 0;
+    for (const Text& mult : sorted) {
+        DrawAt(dc, x, y, mult);
+        x += kListColumn;
+        if (x > item.right - kListColumn) {
+            y += kListLine;
+            x = kListLeft;
+        }
+    }
+}
+
+void PaintWorkedWith(HDC dc, const RECT& item, const InfoButtonState& state) {
+    FillSolid(dc, item, kTableFace);
+    const int h = item.bottom / kTableRows;
+    const int b = state.band;
+    if (b >= 0) FillSolid(dc, RECT{0, h * (b + 1), item.right, h * (b + 2) - kStripeGap}, kBandStripe);
+    SetBkMode(dc, TRANSPARENT);
+    DrawAt(dc, 20, 18, "Band");
+    DrawAt(dc, 100, 18, "Mode");
+    DrawAt(dc, 140, 0, state.call);
+    DrawAt(dc, 178, 18, "Time");
+    DrawAt(dc, 265, 18, "NR");
+    for (int r = 1; r <= kInfoButtonBands; ++r) {
+        const auto& row = state.rows[static_cast<size_t>(r - 1)];
+        for (int c = 0; c < kInfoButtonColumns; ++c) DrawAt(dc, kCellX[c], h * r, row[static_cast<size_t>(c)]);
+    }
+}
+
+}  // namespace
+
+void SortMultipliers(TextList& list) {
+    const size_t n = list.size();
+    for (size_t i = 0; i + 1 < n; ++i)
+        for (size_t j = i + 1; j < n; ++j)
+            if (Below(list[j], list[i])) std::swap(list[i], list[j]);
+}
+
+void PaintInfoButton(HDC dc, const RECT& item, const InfoButtonState& state) {
+    if (state.call.empty()) PaintMultipliers(dc, item, state);
+    else PaintWorkedWith(dc, item, state);
+}
+
+void CCqWwInfoButton::DrawItem(const DRAWITEMSTRUCT& item) {
+    CMemDC dc(item.hDC);
+    PaintInfoButton(dc.Get(), item.rcItem, m_state);
+}
