@@ -10,6 +10,8 @@
 // ---- Resources --------------------------------------------------------------
 #define IDD_CABRILLO 101  // the Cabrillo header editor
 #define IDI_STATS 113     // the plug-in's icon
+// 118 to 123 and controls 2000 to 2599: the continent pages, whose ids stand
+// in their table (views/continent_page_table.inc).
 
 // Initial data of a dialog (combo-box lists), stored under the dialog's id;
 // the dialog layer reads it (kDialogInitResourceType, platform/win32/dialog.h).
