@@ -23,6 +23,8 @@ DisplaySnapshot TakeDisplaySnapshot(const Text& call, int slot) {
             e.nrRcvd = last->m_nrRcvd.str();
         }
     }
+    for (size_t r = 0; r < s.rowLabels.size(); ++r)
+        if (!g_workedWithRows[r].empty()) s.rowLabels[r] = g_workedWithRows[r][0];
     s.contestYear = g_contestYear;
     s.russianUi = g_russianUi != 0;
     s.logSize = g_log.size();

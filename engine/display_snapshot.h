@@ -24,6 +24,8 @@ struct DisplaySnapshot {
     // For the call asked about, per band slot 0..5 (the slot labels are the
     // bands compared with), the last QSO with it; all unworked for an empty call.
     std::array<WorkedWithEntry, kBandSlotCount> workedWith;
+    // The label each worked-with row shows (set by the reset).
+    std::array<Text, kBandSlotCount> rowLabels;
     Text contestYear;   // four digits
     bool russianUi = false;
     size_t logSize = 0;

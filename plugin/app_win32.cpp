@@ -6,18 +6,13 @@
 #include "plugin/app.h"
 #include "reports/cabrillo_dialog.h"
 #include "reports/report_hooks.h"
-#include "ui/ui_state.h"
+#include "ui/window_start.h"
+#include "ui/window_thread.h"
 
 namespace {
 
 // The owner of our message boxes: the thread's active window, or none.
 HWND MessageOwner() { return GetActiveWindow(); }
-
-class Win32EngineHooks : public EngineHooks {
-public:
-    bool WindowsRunning() override { return g_setupWindow.load() != nullptr; }
-    bool CallAreaWindowOpen() override { return g_callAreaWindow.load() != nullptr; }
-};
 
 class Win32ReportHooks : public ReportHooks {
 public:
@@ -27,23 +22,36 @@ public:
     bool EditCabrilloHeader(CabrilloHeader& header) override { return RunCabrilloHeaderDialog(header); }
 };
 
-Win32EngineHooks g_engineHooks;
+class Win32AppHooks : public AppHooks {
+public:
+    void StartWindows() override {
+        UiThreadControl thread;
+        WindowStartAtReset(thread);
+    }
+};
+
+UiEngineHooks g_engineHooks;
 Win32ReportHooks g_reportHooks;
+Win32AppHooks g_appHooks;
 
 }  // namespace
 
 void ShowSetupMessage() { MessageBoxA(MessageOwner(), kSetupMessage, nullptr, MB_OK); }
 
-extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
+extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved) {
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         DisableThreadLibraryCalls(instance);
         SetHooks(&g_engineHooks);
         SetReportHooks(&g_reportHooks);
+        SetAppHooks(&g_appHooks);
         break;
     case DLL_PROCESS_DETACH:
+        // A null `reserved`: FreeLibrary; else the process is ending.
+        ExitInstance(reserved != nullptr);
         SetHooks(nullptr);
         SetReportHooks(nullptr);
+        SetAppHooks(nullptr);
         break;
     }
     return TRUE;

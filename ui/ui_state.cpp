@@ -6,6 +6,8 @@ std::atomic<Multiplier_Mult*> g_dxccExtWindow{nullptr};
 std::atomic<Call_Area*> g_callAreaWindow{nullptr};
 std::atomic<int> g_windowsOnTop{0};
 int32_t g_currentBand = -1;
+double g_lastFrequency = 0.0;
+int32_t g_areaBand = 10;
 
 void ResetUiToLoadState() {
     g_setupWindow = nullptr;
@@ -14,4 +16,6 @@ void ResetUiToLoadState() {
     g_callAreaWindow = nullptr;
     g_windowsOnTop = 0;
     g_currentBand = -1;
+    g_lastFrequency = 0.0;
+    g_areaBand = 10;
 }

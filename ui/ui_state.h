@@ -1,6 +1,5 @@
 // The library-wide values of the windows: which windows are open, the
-// "Window on top" choice, the position remembered between the windows and
-// the band the host was last seen on.
+// "Window on top" choice, and what the refresh remembers between passes.
 //
 // Threads: the window thread owns every window and writes these values. The
 // host's thread reads only `g_setupWindow` (is the window thread running?)
@@ -29,6 +28,11 @@ extern std::atomic<int> g_windowsOnTop;
 // Band slot of the host's frequency at the last refresh that found one; -1
 // before any.
 extern int32_t g_currentBand;
+// The host's frequency (Hz) when "<SP1>" was last sent; 0 before.
+extern double g_lastFrequency;
+// Band slot for which the call-area districts were last painted green; 10
+// (no slot) before.
+extern int32_t g_areaBand;
 
 // Puts every value above back to its load state (tests; nothing may run on
 // the window thread then).

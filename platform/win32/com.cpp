@@ -153,3 +153,14 @@ HRESULT HostCommand(const DispatchDriver& host, const Text& command) {
         return E_OUTOFMEMORY;
     }
 }
+
+bool WaitKeepingComFlowing(HANDLE handle, DWORD timeoutMs) {
+    const DWORD start = GetTickCount();
+    DWORD index = 0;
+    const HRESULT hr = CoWaitForMultipleHandles(0, timeoutMs, 1, &handle, &index);
+    if (hr == S_OK) return true;
+    if (hr == RPC_S_CALLPENDING) return false;  // the time is up
+    // No apartment on this thread: nothing to pump.
+    const DWORD spent = GetTickCount() - start;
+    return WaitForSingleObject(handle, spent < timeoutMs ? timeoutMs - spent : 0) == WAIT_OBJECT_0;
+}

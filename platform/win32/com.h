@@ -197,6 +197,13 @@ private:
     ComPtr<IDispatch> m_object;
 };
 
+// Waits for `handle` at most `timeoutMs` milliseconds while COM calls from
+// other apartments into this thread go on running (the calling thread's
+// messages are pumped as COM's modal loop does). On a thread outside COM,
+// into which no such call can come, a plain wait. True when the handle was
+// signalled.
+bool WaitKeepingComFlowing(HANDLE handle, DWORD timeoutMs);
+
 // ---- The host program's automation object -------------------------------------
 // Registered by the running host under this ProgID; three calls by dispatch
 // identifier. Each answers nothing (an empty optional, an error) when the

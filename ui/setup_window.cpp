@@ -1,0 +1,199 @@
+#include "ui/setup_window.h"
+
+#include "engine/contest_state.h"
+#include "platform/profile.h"
+#include "platform/win32/module.h"
+#include "platform/win32/window.h"
+#include "resources/resource_ids.h"
+#include "ui/ui_state.h"
+#include "ui/window_thread.h"
+#include "views/window_position.h"
+
+namespace {
+
+const WindowPositionKeys kSetupPosition{"Setup_x", "Setup_y", 10, 10};
+
+// The captions in English and Russian (Windows-1251 bytes).
+struct SetupTexts {
+    const char* titleFormat;
+    const char* label;
+    const char* dxcc;
+    const char* callArea;
+    const char* dxccExt;
+    const char* onTop;
+};
+const SetupTexts kEnglish{"Setup SARTG-WW-RTTY-%s", "To display", "DXCC", "Area JA,W,VE,VK", "Extended DXCC",
+                          "Window on top"};
+const SetupTexts kRussian{"\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8 SARTG-WW-RTTY%s",
+                          "\xCE\xF2\xEE\xE1\xF0\xE0\xE6\xE0\xF2\xFC",
+                          "\xD1\xF2\xF0\xE0\xED\xFB DXCC",
+                          "\xD0\xE0\xE9\xEE\xED\xFB JA,W,VE,VK",
+                          "\xD0\xE0\xF1\xF8. DXCC",
+                          "\xCF\xEE\xE2\xE5\xF0\xF5 \xEE\xEA\xEE\xED"};
+
+int ReadFlag(const char* key) { return LeadingDecimal(ReadProfileText(g_iniPath, g_iniSection, key)); }
+void WriteFlag(const char* key, int value) {
+    WriteProfileText(g_iniPath, g_iniSection, key, value ? "1" : "0");
+}
+
+}  // namespace
+
+Setup::Setup(HICON icon)
+    : Dialog(ModuleInstance(), IDD_SETUP),
+      m_icon(icon),
+      m_dxcc{nullptr, &m_showDxcc, "DXCC"},
+      m_dxccExt{nullptr, &m_showDxccExt, "setup_view_dxcc_extended"},
+      m_callArea{nullptr, &m_showCallArea, "Call_Area"} {
+    RouteCommand(IDC_SETUP_DXCC, [this] { OnShowDxcc(); });
+    RouteCommand(IDC_SETUP_DXCC_EXT, [this] { OnShowDxccExt(); });
+    RouteCommand(IDC_SETUP_CALL_AREA, [this] { OnShowCallArea(); });
+    RouteCommand(IDC_SETUP_ON_TOP, [this] { OnWindowOnTop(); });
+    RouteControlColor([this](HDC dc, HWND) {
+        SetTextColor(dc, RGB(0, 0, 0));
+        SetBkColor(dc, RGB(255, 240, 198));
+        return m_brush.Get();
+    });
+    RouteMessage(WM_SETCURSOR, [this](WPARAM, LPARAM) -> Reply {
+        RememberPosition(Handle(), kSetupPosition);
+        return kDefault;
+    });
+    RouteMessage(WM_STATS_UPDATE, [this](WPARAM, LPARAM) -> Reply {
+        OnStatsUpdate();
+        return 0;
+    });
+    RouteMessage(kResetDistrictsMessage, [this](WPARAM, LPARAM) -> Reply {
+        if (m_callArea.window) m_callArea.window->ResetDistricts();
+        return 0;
+    });
+}
+
+Setup::~Setup() { CloseViews(); }
+
+void Setup::DoDataExchange(DataExchange& dx) {
+    dx.Check(IDC_SETUP_DXCC, m_showDxcc);
+    dx.Check(IDC_SETUP_DXCC_EXT, m_showDxccExt);
+    dx.Check(IDC_SETUP_CALL_AREA, m_showCallArea);
+    dx.Check(IDC_SETUP_ON_TOP, m_onTop);
+}
+
+bool Setup::OnInitDialog() {
+    Dialog::OnInitDialog();
+    const Window window(Handle());
+    // The host's thread may close this window from now on.
+    NoteSetupWindowOpen(Handle());
+
+    MoveToStoredPosition(Handle(), kSetupPosition);
+    m_showDxccExt = ReadFlag("setup_view_dxcc_extended");
+    m_showDxcc = ReadFlag("DXCC");
+    m_showCallArea = ReadFlag("Call_Area");
+    window.MakeTopmost();  // always, whatever "Window on top" says
+    m_brush = SolidBrush(RGB(255, 250, 198));
+    // Both icons: a caption without one makes the system load its default.
+    window.SetLargeIcon(m_icon);
+    window.SetSmallIcon(m_icon);
+
+    ComPtr<IDispatch> host;
+    if (SUCCEEDED(GetActiveDispatch(kHostProgId, host))) m_host.Attach(std::move(host));
+    HostCommand(m_host, "<MODE:RTTY>");
+    HostCommand(m_host, "<BAUDRATE:45.45>");
+
+    Text year;
+    bool russian;
+    {
+        StateLock lock;
+        year = g_contestYear;
+        russian = g_russianUi != 0;
+        g_bandSlotNames.clear();
+        for (const char* label : kBandSlotLabels) g_bandSlotNames.push_back(label);
+    }
+    const SetupTexts& texts = russian ? kRussian : kEnglish;
+    window.SetText(Format(texts.titleFormat, year.c_str()));
+    SetDlgItemTextA(Handle(), IDC_SETUP_LABEL, texts.label);
+    SetDlgItemTextA(Handle(), IDC_SETUP_DXCC, texts.dxcc);
+    SetDlgItemTextA(Handle(), IDC_SETUP_CALL_AREA, texts.callArea);
+    SetDlgItemTextA(Handle(), IDC_SETUP_DXCC_EXT, texts.dxccExt);
+    SetDlgItemTextA(Handle(), IDC_SETUP_ON_TOP, texts.onTop);
+    if (!russian) MoveWindow(Item(IDC_SETUP_LABEL), 85, 12, 100, 20, TRUE);
+    PushToControls();
+    // The first refresh runs as soon as the loop starts; it also opens the
+    // view windows whose flags were read as 1.
+    window.Post(WM_STATS_UPDATE);
+    window.DisableSystemClose();
+    return true;
+}
+
+// ---- The view windows ---------------------------------------------------------
+
+template <typename W, typename P>
+void Setup::CloseView(View<W>& view, P& pointer) {
+    pointer = nullptr;
+    if (std::unique_ptr<W> window = std::move(view.window)) window->Destroy();
+}
+
+template <typename W, typename P>
+void Setup::ToggleView(View<W>& view, P& pointer) {
+    // The window decides, not the box or the flag.
+    if (view.window) {
+        CloseView(view, pointer);
+        *view.flag = 0;
+        WriteFlag(view.key, 0);
+    } else {
+        view.window = std::make_unique<W>();
+        pointer = view.window.get();
+        view.window->Open(g_windowsOnTop.load() != 0, m_icon);
+        *view.flag = 1;
+        WriteFlag(view.key, 1);
+    }
+    AskForRefresh();
+}
+
+template <typename W, typename P>
+void Setup::KeepViewAsFlagged(View<W>& view, P& pointer) {
+    if (*view.flag != 1) return;
+    if (!view.window) {
+        view.window = std::make_unique<W>();
+        pointer = view.window.get();
+        view.window->Open(g_windowsOnTop.load() != 0, m_icon);
+    }
+    // Dismissed with Esc (hidden) or never made: the view is off.
+    if (!view.window->Handle() || !Window(view.window->Handle()).IsVisible()) {
+        CloseView(view, pointer);
+        *view.flag = 0;
+        WriteFlag(view.key, 0);
+        PushToControls();
+    }
+}
+
+void Setup::UpdateViews() {
+    KeepViewAsFlagged(m_dxcc, g_dxccWindow);
+    KeepViewAsFlagged(m_callArea, g_callAreaWindow);
+    KeepViewAsFlagged(m_dxccExt, g_dxccExtWindow);
+}
+
+void Setup::CloseViews() {
+    CloseView(m_dxcc, g_dxccWindow);
+    CloseView(m_callArea, g_callAreaWindow);
+    CloseView(m_dxccExt, g_dxccExtWindow);
+}
+
+void Setup::AskForRefresh() {
+    g_refreshPending = 1;
+    Window(Handle()).Post(WM_STATS_UPDATE);
+}
+
+void Setup::OnShowDxcc() { ToggleView(m_dxcc, g_dxccWindow); }
+void Setup::OnShowDxccExt() { ToggleView(m_dxccExt, g_dxccExtWindow); }
+void Setup::OnShowCallArea() { ToggleView(m_callArea, g_callAreaWindow); }
+
+void Setup::OnWindowOnTop() {
+    m_onTop = !m_onTop;
+    g_windowsOnTop = m_onTop;
+    WriteFlag("setup_window_on_top", m_onTop);
+    // The open views close; the refresh reopens those still switched on,
+    // and they read the new choice as they open.
+    CloseView(m_dxccExt, g_dxccExtWindow);
+    CloseView(m_callArea, g_callAreaWindow);
+    CloseView(m_dxcc, g_dxccWindow);
+    PushToControls();
+    AskForRefresh();
+}

@@ -1,0 +1,82 @@
+// `Setup`, the setup window: the window thread's modal dialog. Its modal
+// loop is the thread's only message loop; the three view windows are made
+// from it and live in it. Four check boxes open and close the DXCC list,
+// the extended DXCC window and the call-area window, and choose whether
+// they open topmost. It connects to the host's automation object when it
+// opens and is the target of the refresh message (WM_STATS_UPDATE), whose
+// handler brings every window up to date (display_update.cpp).
+//
+// Window thread only, except the messages other threads post to it.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+
+#include "platform/win32/com.h"
+#include "platform/win32/dialog.h"
+#include "platform/win32/handles.h"
+#include "platform/text.h"
+#include "views/call_area_window.h"
+#include "views/multiplier_mult_window.h"
+#include "views/multiplier_window.h"
+
+// The refresh message (WM_USER + 500), posted to the setup window.
+constexpr UINT WM_STATS_UPDATE = WM_USER + 500;
+// Posted by the host's thread when a QSO left the log: the districts of the
+// call-area window go green and unmarked.
+constexpr UINT kResetDistrictsMessage = WM_APP + 1;
+
+class Setup : public Dialog {
+public:
+    // `icon` (not owned) is the plug-in's icon for every window of the thread.
+    explicit Setup(HICON icon);
+    ~Setup() override;
+
+    // Closes and frees the view windows (at the end of the thread).
+    void CloseViews();
+    // Lets go of the host's automation object.
+    void ReleaseHost() { m_host.Release(); }
+
+    // The view flags, bound to check boxes 1014 to 1017.
+    int m_showDxcc = 0;
+    int m_showDxccExt = 0;
+    int m_showCallArea = 0;
+    int m_onTop = 0;
+
+protected:
+    void DoDataExchange(DataExchange& dx) override;
+    bool OnInitDialog() override;
+
+private:
+    // One view window: its object, its flag and its settings key.
+    template <typename W>
+    struct View {
+        std::unique_ptr<W> window;
+        int* flag;
+        const char* key;
+    };
+
+    void OnShowDxcc();
+    void OnShowDxccExt();
+    void OnShowCallArea();
+    void OnWindowOnTop();
+    void AskForRefresh();
+    template <typename W, typename P>
+    void ToggleView(View<W>& view, P& pointer);
+    template <typename W, typename P>
+    void CloseView(View<W>& view, P& pointer);
+    template <typename W, typename P>
+    void KeepViewAsFlagged(View<W>& view, P& pointer);
+
+    // The refresh (display_update.cpp).
+    void OnStatsUpdate();
+    void UpdateViews();
+
+    HICON m_icon;
+    Brush m_brush;
+    DispatchDriver m_host;
+    View<Multiplier> m_dxcc;
+    View<Multiplier_Mult> m_dxccExt;
+    View<Call_Area> m_callArea;
+};

@@ -1,0 +1,122 @@
+#include <windows.h>
+
+#include <atomic>
+#include <memory>
+
+#include "platform/win32/com.h"
+#include "platform/win32/module.h"
+#include "platform/win32/tab_control.h"
+#include "platform/win32/thread_exit.h"
+#include "resources/resource_ids.h"
+#include "ui/setup_window.h"
+#include "ui/ui_state.h"
+#include "ui/window_thread.h"
+
+namespace {
+
+// Shared by both threads.
+std::atomic<HWND> g_setupHandle{nullptr};
+std::atomic<bool> g_closing{false};
+
+// The host's thread alone: the running (or last) window thread and the event
+// it sets as its very last act.
+HANDLE g_thread = nullptr;
+HANDLE g_threadDone = nullptr;
+
+// How long an unload waits for the window thread before it stops it.
+constexpr DWORD kUnloadBoundMs = 1500;
+
+void ForgetThread() {
+    if (g_thread) CloseHandle(g_thread);
+    if (g_threadDone) CloseHandle(g_threadDone);
+    g_thread = g_threadDone = nullptr;
+}
+
+// Everything the window thread does; its objects are gone when it returns.
+void RunWindowThread() {
+    if (g_setupWindow.load()) return;  // a setup window runs already
+    ComApartment apartment;
+    TabControl::RegisterClasses();
+    // One icon for every window of the thread, loaded before any of them.
+    HICON icon = static_cast<HICON>(
+        LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDI_STATS), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    auto setup = std::make_unique<Setup>(icon);
+    g_setupWindow = setup.get();
+    setup->RunModal(nullptr);
+    g_setupHandle = nullptr;
+    setup->CloseViews();
+    setup->ReleaseHost();
+    setup.reset();
+    apartment.Leave();
+    g_setupWindow = nullptr;
+}
+
+DWORD WINAPI UiThreadProc(void* done) {
+    RunWindowThread();
+    // Sets the event inside the system and ends there: once the host's
+    // thread sees it, no instruction of this library runs on this thread.
+    SignalEventAndExitThread(static_cast<HANDLE>(done));
+}
+
+}  // namespace
+
+void StartUiThread() {
+    if (g_setupWindow.load() && !CloseAllWindows()) return;  // the old one would refuse to run anyway
+    if (g_threadDone && WaitForSingleObject(g_threadDone, 0) == WAIT_OBJECT_0) ForgetThread();
+    if (g_threadDone) return;  // an old thread that never ended: leave it be
+    g_closing = false;
+    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    if (!done) return;
+    HANDLE thread = CreateThread(nullptr, 0, &UiThreadProc, done, 0, nullptr);
+    if (!thread) {
+        CloseHandle(done);
+        return;
+    }
+    g_thread = thread;
+    g_threadDone = done;
+}
+
+bool CloseAllWindows(DWORD boundMs) {
+    if (!g_threadDone) return true;
+    if (WaitForSingleObject(g_threadDone, 0) != WAIT_OBJECT_0) {
+        // The flag first, then the window: either this thread sees the
+        // window's handle, or the window sees the flag as it opens.
+        g_closing = true;
+        if (HWND setup = g_setupHandle.load()) PostMessageA(setup, WM_CLOSE, 0, 0);
+        if (!WaitKeepingComFlowing(g_threadDone, boundMs)) return false;
+    }
+    ForgetThread();
+    return true;
+}
+
+void ExitInstance(bool processExit) {
+    if (processExit || !g_threadDone) return;
+    if (!CloseAllWindows(kUnloadBoundMs)) {
+        // The thread is stuck (on the loader lock this unload holds, most
+        // likely). It must not run again once the library is gone.
+        TerminateThread(g_thread, 1);
+        g_setupWindow = nullptr;
+        g_setupHandle = nullptr;
+    }
+    ForgetThread();
+}
+
+bool UiThreadControl::Running() { return g_setupWindow.load() != nullptr; }
+
+bool UiEngineHooks::WindowsRunning() { return g_setupWindow.load() != nullptr; }
+bool UiEngineHooks::CallAreaWindowOpen() { return g_callAreaWindow.load() != nullptr; }
+
+void UiEngineHooks::PostStatsUpdate() {
+    if (HWND setup = g_setupHandle.load()) PostMessageA(setup, WM_STATS_UPDATE, 0, 0);
+}
+
+void UiEngineHooks::ResetCallAreaMarks() {
+    if (HWND setup = g_setupHandle.load()) PostMessageA(setup, kResetDistrictsMessage, 0, 0);
+}
+
+void NoteSetupWindowOpen(HWND setup) {
+    g_setupHandle = setup;
+    if (g_closing.load()) PostMessageA(setup, WM_CLOSE, 0, 0);
+}
+
+bool WindowsClosing() { return g_closing.load(); }

@@ -1,0 +1,41 @@
+// `Call_Area`, the call-area window: the ten call districts of the USA,
+// Canada (VE), Japan (JA) and Australia (VK) as 40 round drawn buttons,
+// green until worked on the current band, then magenta with a yellow digit.
+//
+// District index k (0..39): 10 * g + d - 1 is district d (1..9) of group g
+// (0 USA, 1 VE, 2 JA, 3 VK) and 10 * g + 9 its district 0. On screen the
+// groups stand USA, JA, VE, VK from the top.
+#pragma once
+
+#include "platform/win32/handles.h"
+#include "views/drawn_button.h"
+#include "views/view_window.h"
+
+constexpr int kDistrictCount = 40;
+
+// The colours of a district.
+constexpr COLORREF kDistrictFace = RGB(0, 255, 0);
+constexpr COLORREF kDistrictCaption = RGB(1, 1, 1);
+constexpr COLORREF kWorkedDistrictFace = RGB(255, 0, 255);
+constexpr COLORREF kWorkedDistrictCaption = RGB(255, 255, 0);
+
+class Call_Area : public ViewWindow {
+public:
+    Call_Area();
+
+    // The control id of district k.
+    static int DistrictId(int k);
+
+    // Every district green with a near-black digit, and unmarked.
+    void ResetDistricts();
+    // Marks district k as worked (repainted at once), unless it is marked.
+    void MarkDistrict(int k);
+
+    Brush m_brush;
+    int m_areaFlags[kDistrictCount] = {};
+    CAdvancedButton m_areaButtons[kDistrictCount];
+
+protected:
+    void DoDataExchange(DataExchange& dx) override;
+    void OpenContents() override;
+};

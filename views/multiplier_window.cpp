@@ -1,0 +1,29 @@
+#include "views/multiplier_window.h"
+
+#include "resources/resource_ids.h"
+
+namespace {
+const WindowPositionKeys kKeys{"dxcc_x", "dxcc_y", 10, 400};
+}  // namespace
+
+Multiplier::Multiplier() : ViewWindow(IDD_MULTIPLIER, kKeys) {
+    RouteMessage(WM_SIZE, [this](WPARAM, LPARAM) -> Reply {
+        FitInfoButton();
+        return kDefault;
+    });
+}
+
+void Multiplier::OpenContents() { m_infoButton.Attach(IDC_MULTIPLIER_INFO, Handle()); }
+
+void Multiplier::FitInfoButton() {
+    HWND button = Item(IDC_MULTIPLIER_INFO);
+    if (!button) return;  // the first size message comes before the controls
+    RECT client;
+    GetClientRect(Handle(), &client);
+    MoveWindow(button, 1, 1, client.right - 4, client.bottom - 4, TRUE);
+}
+
+void Multiplier::ShowState(InfoButtonState state) {
+    m_infoButton.SetState(std::move(state));
+    if (HWND button = Item(IDC_MULTIPLIER_INFO)) InvalidateRect(button, nullptr, FALSE);
+}

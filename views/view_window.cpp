@@ -1,0 +1,34 @@
+#include "views/view_window.h"
+
+#include "platform/win32/module.h"
+#include "platform/win32/window.h"
+
+ViewWindow::ViewWindow(int templateId, const WindowPositionKeys& keys)
+    : Dialog(ModuleInstance(), templateId), m_keys(keys) {
+    RouteMessage(WM_SETCURSOR, [this](WPARAM, LPARAM) -> Reply {
+        RememberPosition(Handle(), m_keys);
+        return kDefault;
+    });
+}
+
+bool ViewWindow::Open(bool onTop, HICON icon) {
+    m_onTop = onTop;
+    m_icon = icon;
+    if (!Create()) return false;
+    Window(Handle()).Show(SW_SHOW);
+    return true;
+}
+
+bool ViewWindow::OnInitDialog() {
+    Dialog::OnInitDialog();
+    OpenContents();
+    const Window window(Handle());
+    MoveToStoredPosition(Handle(), m_keys);
+    if (m_onTop) window.MakeTopmost();
+    // Both icons: a caption without one makes the system load its default
+    // icon while the window paints.
+    window.SetLargeIcon(m_icon);
+    window.SetSmallIcon(m_icon);
+    window.DisableSystemClose();
+    return true;
+}
