@@ -4,6 +4,8 @@
 // simple_log.h), resolves the calls, and replays the log through the
 // plug-in's exports, printing the results and the summary.
 #include <cstdio>
+#include <cstdlib>
+#include <memory>
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -33,6 +35,9 @@ static const char kSeparator = '/';
 #include "testhost/dialog_answerer.h"
 #include "testhost/replay.h"
 #include "testhost/simple_log.h"
+#if defined(_WIN32)
+#include "testhost/windows_session.h"
+#endif
 
 namespace {
 
@@ -47,7 +52,15 @@ const char* const kUsage =
     "  --cty PATH          the country file (default /usr/share/hamradio-files/cty.dat)\n"
     "  --start YYYY-MM-DD  contest start (00:00), --end YYYY-MM-DD contest end (00:00)\n"
     "  --cabrillo          an export run: header dialog, then the Cabrillo file\n"
-    "  --answer-dialogs    press OK on the header dialog and the \"Output\" box, print the message\n";
+    "  --answer-dialogs    press OK on the header dialog and the \"Output\" box, print the message\n"
+#if defined(_WIN32)
+    "  --windows SECONDS   open the plug-in's windows after the replay and keep them up that long\n"
+    "                      (0: until the setup window is closed), answering the plug-in's calls\n"
+    "  --frequency HZ      the frequency the host reports (default 14080000)\n"
+    "  --entry CALL        the call in the host's entry field (default none)\n"
+    "  --screenshots DIR   open every window, write a picture of each into DIR, and end\n"
+#endif
+    ;
 
 Text ProgramFolder(const char* argv0) {
     Text p = argv0 ? argv0 : "";
@@ -91,6 +104,9 @@ int main(int argc, char** argv) {
     DateTime start = DateTime::Null(), end = DateTime::Null();
     ReplayOptions options;
     bool answerDialogs = false;
+#if defined(_WIN32)
+    WindowsOptions windows;
+#endif
     for (int i = 3; i < argc; ++i) {
         const Text a = argv[i];
         auto value = [&](Text& out) {
@@ -109,6 +125,17 @@ int main(int argc, char** argv) {
         else if (a == "--cty" && value(v)) cty = Absolute(v);
         else if (a == "--start" && value(v) && ParseDay(v, start)) {}
         else if (a == "--end" && value(v) && ParseDay(v, end)) {}
+#if defined(_WIN32)
+        else if (a == "--windows" && value(v)) {
+            windows.enabled = true;
+            windows.seconds = std::atof(v.c_str());
+        } else if (a == "--frequency" && value(v)) windows.frequencyHz = std::atof(v.c_str());
+        else if (a == "--entry" && value(v)) windows.entry = v;
+        else if (a == "--screenshots" && value(v)) {
+            windows.enabled = true;
+            windows.screenshotDir = Absolute(v);
+        }
+#endif
         else {
             std::cerr << "vokt-host: bad option " << a << "\n" << kUsage;
             return 2;
@@ -180,11 +207,23 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::ostringstream out;
+#if defined(_WIN32)
+    std::unique_ptr<WindowsSession> session;
+    if (windows.enabled) session = std::make_unique<WindowsSession>(windows);
+#endif
     DialogAnswerer answerer;
     if (answerDialogs) answerer.Start();
     Replay(library.Api(), log, options, out);
     answerer.Stop();
     std::cout << out.str() << answerer.Transcript() << std::flush;
+    int status = 0;
+#if defined(_WIN32)
+    if (session) {
+        Text report;
+        if (!session->Run(library.Api(), report)) status = 1;
+        std::cout << report << std::flush;
+    }
+#endif
     library.Unload();
-    return 0;
+    return status;
 }

@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "tests/windows/gui/operator.h"
-#include "tests/windows/gui/png_writer.h"
+#include "testhost/png_writer.h"
 #include "tests/windows/plugin_test_support.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "tests/windows/gui/canvas.h"
 
-#include "tests/windows/gui/png_writer.h"
+#include "testhost/png_writer.h"
 
 Canvas::Canvas(int width, int height, COLORREF background) : m_width(width), m_height(height) {
     WindowDc screen(nullptr);

@@ -1,4 +1,4 @@
-#include "tests/windows/gui/png_writer.h"
+#include "testhost/png_writer.h"
 
 #include <cstdint>
 
