@@ -231,14 +231,15 @@ TEST_F(ContinentPageTest, ThePageAndItsBoxesAreLightYellowWithBlackText) {
     PageFlags flags;
     auto page = Open(0, flags);
     HWND window = page->Handle();
+    HWND box = page->Item(kContinentPages[0].ControlId(10));
     WindowDc dc(window);
     for (UINT message : {WM_CTLCOLORDLG, WM_CTLCOLORSTATIC, WM_CTLCOLORBTN}) {
         SCOPED_TRACE(message);
         SetTextColor(dc.Get(), RGB(9, 9, 9));
         SetBkColor(dc.Get(), RGB(9, 9, 9));
-        const LPARAM control = message == WM_CTLCOLORDLG ? reinterpret_cast<LPARAM>(window)
-                                                         : reinterpret_cast<LPARAM>(page->Item(kContinentPages[0].ControlId(10)));
-        auto brush = reinterpret_cast<HBRUSH>(SendMessageA(window, message, reinterpret_cast<WPARAM>(dc.Get()), control));
+        const LPARAM control = reinterpret_cast<LPARAM>(message == WM_CTLCOLORDLG ? window : box);
+        auto brush =
+            reinterpret_cast<HBRUSH>(SendMessageA(window, message, reinterpret_cast<WPARAM>(dc.Get()), control));
         ASSERT_NE(brush, nullptr);
         LOGBRUSH logBrush{};
         ASSERT_TRUE(GetObjectA(brush, sizeof logBrush, &logBrush));
