@@ -165,7 +165,9 @@ WindowsSession::~WindowsSession() {
 
 bool WindowsSession::Run(const PluginApi& api, Text& report) {
     const WindowsOptions& o = m_impl->options;
-    if (FAILED(m_impl->host->Status())) report += "the host's automation object could not be registered\n";
+    if (FAILED(m_impl->host->Status()))
+        report += Format("the host's automation object could not be registered (0x%08lX)\n",
+                         static_cast<unsigned long>(m_impl->host->Status()));
     PluginCalls calls(api);
     // The operator "types" the entry call: each check is a heartbeat.
     auto heartbeat = [&] { calls.Check(o.entry, "20m", "RTTY", "", "", ""); };

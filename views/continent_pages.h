@@ -48,7 +48,8 @@ inline constexpr ContinentBox kBoxes[] = {
 #define STATS_BOX_KEY(cls, flag, slot, caption, key) {ContinentPageId::cls, flag, slot, caption, false, {key, nullptr}},
 #define STATS_BOX_KEYS(cls, flag, slot, caption, key1, key2) \
     {ContinentPageId::cls, flag, slot, caption, false, {key1, key2}},
-#define STATS_BOX_HIDDEN(cls, flag, slot, caption) {ContinentPageId::cls, flag, slot, caption, true, {nullptr, nullptr}},
+#define STATS_BOX_HIDDEN(cls, flag, slot, caption) \
+    {ContinentPageId::cls, flag, slot, caption, true, {nullptr, nullptr}},
 #include "views/continent_page_table.inc"
 #undef STATS_PAGE_BEGIN
 #undef STATS_PAGE_END
