@@ -412,6 +412,20 @@ TEST_F(CabrilloDialogTest, TheFileIsNamedAfterTheCall) {
     }
 }
 
+// The settings text without the line that begins with `key`.
+Text WithoutLine(const Text& settings, const char* key) {
+    Text out;
+    size_t at = 0;
+    while (at < settings.size()) {
+        size_t end = settings.find('\n', at);
+        end = end == Text::npos ? settings.size() : end + 1;
+        const Text line = settings.substr(at, end - at);
+        if (line.rfind(key, 0) != 0) out += line;
+        at = end;
+    }
+    return out;
+}
+
 TEST_F(CabrilloDialogTest, ClosingTheDialog) {
     struct Case {
         const char* how;
@@ -439,7 +453,10 @@ TEST_F(CabrilloDialogTest, ClosingTheDialog) {
         if (c.confirmed) {
             EXPECT_EQ(Stored("Name"), "Changed");
         } else {
-            EXPECT_EQ(run.settingsAfterReset, before);  // the settings as they were
+            // The header's settings as they were. (The cancel ended the
+            // export, so the reset's window start ran as in a normal reset:
+            // its own key may have changed.)
+            EXPECT_EQ(WithoutLine(run.settingsAfterReset, "Start="), before);
         }
     }
 }

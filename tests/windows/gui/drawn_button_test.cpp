@@ -324,7 +324,7 @@ TEST_F(DrawnButtonDialogTest, ControlAndObjectMayGoInEitherOrder) {
     // A new object takes the same control; then the window goes first.
     CAdvancedButton button;
     ASSERT_TRUE(button.AttachToItem(IDC_VIEWS_FIRST, dialog.Handle(), kFace, kText, kDisabledText));
-    dialog.End(IDCANCEL);
+    dialog.Destroy();
     EXPECT_FALSE(IsWindow(control));
     EXPECT_FALSE(button.IsAttached());
     EXPECT_TRUE(button.SetBackColor(kText));  // repaints nothing, harms nothing
