@@ -133,6 +133,7 @@ public:
         call.id = id;
         call.kind = kind;
         call.argumentCount = static_cast<int>(count);
+        call.thread = GetCurrentThreadId();
         if (first) {
             call.argumentType = first->vt;
             if (first->vt == VT_I4) call.argument = std::to_string(first->lVal);

@@ -29,6 +29,7 @@ struct HostCall {
     int argumentCount = 0;
     VARTYPE argumentType = VT_EMPTY;  // of the first argument
     Text argument;             // the first argument: an integer in decimal, or a string
+    DWORD thread = 0;          // the thread that ran the call
 };
 
 class HostAutomation {

@@ -135,6 +135,10 @@ protected:
     // End(IDOK).
     virtual void OnOK();
     // Cancel (button IDCANCEL, Esc or the close box): by default End(IDCANCEL).
+    // WM_CLOSE arrives here through the system's dialog procedure, which
+    // posts the IDCANCEL command: a WM_CLOSE sent to the window returns
+    // before the dialog has ended, and the dialog's thread ends it when it
+    // next runs its queue.
     virtual void OnCancel();
 
     // ---- Routing: call these in the constructor ------------------------------

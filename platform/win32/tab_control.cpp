@@ -40,7 +40,9 @@ Text TabControl::ItemText(int index) const {
 int TabControl::Selection() const { return Handle() ? static_cast<int>(SendMessageA(Handle(), TCM_GETCURSEL, 0, 0)) : -1; }
 
 int TabControl::SetSelection(int index) const {
-    return Handle() ? static_cast<int>(SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0)) : -1;
+    // The control itself takes a negative index as "no tab selected".
+    if (!Handle() || index < 0) return -1;
+    return static_cast<int>(SendMessageA(Handle(), TCM_SETCURSEL, static_cast<WPARAM>(index), 0));
 }
 
 int TabControl::FocusItem() const {

@@ -20,12 +20,14 @@ public:
     // or -1.
     int InsertItem(int index, const Text& text) const;
     int ItemCount() const;
+    // The text of a tab (up to 255 characters), empty when there is none.
     Text ItemText(int index) const;
 
     // The selected tab, -1 for none.
     int Selection() const;
     // Selects a tab (no TCN_SELCHANGE is sent); returns the tab selected
-    // before, or -1 when `index` is not a tab.
+    // before. An index that is not a tab (negative ones included) changes
+    // nothing and gives -1.
     int SetSelection(int index) const;
     // The tab that has the keyboard focus (the one being clicked, during
     // TCN_SELCHANGE), -1 for none.
