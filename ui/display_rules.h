@@ -1,4 +1,5 @@
-// The pieces of the refresh that depend on nothing but their inputs.
+// The rules of the refresh that depend on nothing but their inputs:
+// portable, so that they are tested and measured natively.
 #pragma once
 
 #include "platform/text.h"
