@@ -23,6 +23,7 @@ void Setup::OnStatsUpdate() {
     if (!m_host.HasObject()) return;
 
     const Text call = HostEntryText(m_host).value_or(Text());
+    if (WindowsClosing()) return;  // the host's answer came while closing began
     {
         StateLock lock;
         g_currentCall = call;
@@ -36,6 +37,7 @@ void Setup::OnStatsUpdate() {
     if (call.size() == 1 || call.size() == 2) return;  // a call still being typed
 
     const std::optional<double> frequency = HostFrequency(m_host);
+    if (WindowsClosing()) return;
     const int slot = frequency ? BandSlotOfFrequency(*frequency) : -1;
     const int listSlot = slot >= 0 ? slot : g_currentBand;
     const DisplaySnapshot s = TakeDisplaySnapshot(call, listSlot);

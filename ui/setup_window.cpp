@@ -125,9 +125,12 @@ bool Setup::OnInitDialog() {
 // ---- The view windows ---------------------------------------------------------
 
 template <typename W, typename P>
-void Setup::CloseView(View<W>& view, P& pointer) {
+void Setup::CloseView(View<W>& view, P& pointer, bool abandon) {
     pointer = nullptr;
-    if (std::unique_ptr<W> window = std::move(view.window)) window->Destroy();
+    std::unique_ptr<W> window = std::move(view.window);
+    if (!window) return;
+    if (abandon) window->AbandonWindows();
+    else window->Destroy();
 }
 
 template <typename W, typename P>
@@ -170,10 +173,10 @@ void Setup::UpdateViews() {
     KeepViewAsFlagged(m_dxccExt, g_dxccExtWindow);
 }
 
-void Setup::CloseViews() {
-    CloseView(m_dxcc, g_dxccWindow);
-    CloseView(m_callArea, g_callAreaWindow);
-    CloseView(m_dxccExt, g_dxccExtWindow);
+void Setup::CloseViews(bool abandon) {
+    CloseView(m_dxcc, g_dxccWindow, abandon);
+    CloseView(m_callArea, g_callAreaWindow, abandon);
+    CloseView(m_dxccExt, g_dxccExtWindow, abandon);
 }
 
 void Setup::AskForRefresh() {

@@ -33,8 +33,10 @@ public:
     explicit Setup(HICON icon);
     ~Setup() override;
 
-    // Closes and frees the view windows (at the end of the thread).
-    void CloseViews();
+    // Closes and frees the view windows (at the end of the thread). With
+    // `abandon` (the library unloads) their windows are only hidden and cut
+    // off, and the system destroys them with the thread.
+    void CloseViews(bool abandon = false);
     // Lets go of the host's automation object.
     void ReleaseHost() { m_host.Release(); }
 
@@ -65,7 +67,7 @@ private:
     template <typename W, typename P>
     void ToggleView(View<W>& view, P& pointer);
     template <typename W, typename P>
-    void CloseView(View<W>& view, P& pointer);
+    void CloseView(View<W>& view, P& pointer, bool abandon = false);
     template <typename W, typename P>
     void KeepViewAsFlagged(View<W>& view, P& pointer);
 

@@ -17,6 +17,13 @@ namespace {
 // Shared by both threads.
 std::atomic<HWND> g_setupHandle{nullptr};
 std::atomic<bool> g_closing{false};
+// The library is being unloaded: the window thread ends without anything
+// that needs the loader lock (the unload holds it), so it leaves COM and the
+// host's interface as they are.
+std::atomic<bool> g_unloading{false};
+// The window thread has begun to run our code (a thread that has not is
+// still in the system's thread start, which needs the loader lock too).
+std::atomic<bool> g_threadEntered{false};
 
 // The host's thread alone: the running (or last) window thread and the event
 // it sets as its very last act.
@@ -44,18 +51,28 @@ void RunWindowThread() {
     g_setupWindow = setup.get();
     setup->RunModal(nullptr);
     g_setupHandle = nullptr;
-    setup->CloseViews();
+    const bool unloading = g_unloading.load();
+    setup->CloseViews(unloading);
+    // The host's thread keeps COM calls flowing while it waits for this
+    // one, so the host's interface can go now; left for the thread's end,
+    // its release would call the host's thread from inside the system's
+    // thread exit, which holds the loader lock.
     setup->ReleaseHost();
     setup.reset();
-    apartment.Leave();
+    // Leaving the apartment may free libraries, which waits for the loader
+    // lock an unload holds; then the thread's end leaves it instead.
+    if (unloading) apartment.Abandon();
+    else apartment.Leave();
     g_setupWindow = nullptr;
 }
 
 DWORD WINAPI UiThreadProc(void* done) {
-    RunWindowThread();
+    g_threadEntered = true;
+    const ThreadExit exit;
+    if (!g_closing.load()) RunWindowThread();
     // Sets the event inside the system and ends there: once the host's
     // thread sees it, no instruction of this library runs on this thread.
-    SignalEventAndExitThread(static_cast<HANDLE>(done));
+    exit.SignalEventAndExit(static_cast<HANDLE>(done));
 }
 
 }  // namespace
@@ -65,6 +82,7 @@ void StartUiThread() {
     if (g_threadDone && WaitForSingleObject(g_threadDone, 0) == WAIT_OBJECT_0) ForgetThread();
     if (g_threadDone) return;  // an old thread that never ended: leave it be
     g_closing = false;
+    g_threadEntered = false;
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!done) return;
     HANDLE thread = CreateThread(nullptr, 0, &UiThreadProc, done, 0, nullptr);
@@ -91,7 +109,12 @@ bool CloseAllWindows(DWORD boundMs) {
 
 void ExitInstance(bool processExit) {
     if (processExit || !g_threadDone) return;
-    if (!CloseAllWindows(kUnloadBoundMs)) {
+    g_unloading = true;
+    if (!g_threadEntered.load() && WaitForSingleObject(g_threadDone, 0) != WAIT_OBJECT_0) {
+        // Still in the system's thread start, which waits for the loader
+        // lock this unload holds: it would go on into an unloaded library.
+        TerminateThread(g_thread, 1);
+    } else if (!CloseAllWindows(kUnloadBoundMs)) {
         // The thread is stuck (on the loader lock this unload holds, most
         // likely). It must not run again once the library is gone.
         TerminateThread(g_thread, 1);

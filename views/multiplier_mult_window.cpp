@@ -54,6 +54,11 @@ void Multiplier_Mult::ShowPage(int index) {
     m_tab.SetSelection(index);
 }
 
+void Multiplier_Mult::AbandonWindows() {
+    for (auto& page : m_pages) page->Abandon();
+    Abandon();
+}
+
 void Multiplier_Mult::ShowWorked(const TextList& mults) {
     TickContinentPages(mults, m_flags);
     for (auto& page : m_pages) page->PushToControls();

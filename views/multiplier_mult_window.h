@@ -23,6 +23,8 @@ public:
     // list; empty clears every tick) and shows the ticks on every page.
     void ShowWorked(const TextList& mults);
 
+    void AbandonWindows() override;
+
     const ContinentPageDialog& Page(int index) const { return *m_pages[index]; }
     const PageFlags& Flags() const { return m_flags; }
 

@@ -20,6 +20,9 @@ public:
     // `onTop` makes it a topmost window; `icon` (not owned) is its large and
     // small icon.
     bool Open(bool onTop, HICON icon);
+    // Lets the window and its child dialogs go without destroying them
+    // (Dialog::Abandon).
+    virtual void AbandonWindows() { Abandon(); }
 
 protected:
     ViewWindow(int templateId, const WindowPositionKeys& keys);

@@ -35,6 +35,9 @@ public:
     void Leave() {
         if (std::exchange(m_joined, false)) CoUninitialize();
     }
+    // Stays in the apartment for good: no CoUninitialize, now or later (a
+    // thread that ends while its library unloads).
+    void Abandon() { m_joined = false; }
 
 private:
     HRESULT m_result;

@@ -183,6 +183,15 @@ void Dialog::Destroy() {
     if (m_window && !m_modal) DestroyWindow(m_window);
 }
 
+void Dialog::Abandon() {
+    if (!m_window || m_modal) return;
+    HWND window = m_window;
+    ShowWindow(window, SW_HIDE);
+    m_window = nullptr;
+    SetWindowLongPtrA(window, DWLP_USER, 0);
+    SetWindowLongPtrA(window, DWLP_DLGPROC, 0);
+}
+
 void Dialog::End(INT_PTR result) {
     if (!m_window) return;
     if (!m_modal) {

@@ -111,6 +111,12 @@ public:
     // Destroys a modeless window (one ended by End stays, hidden, until then
     // or until the object goes). Nothing for a modal dialog: End it.
     void Destroy();
+    // Lets a modeless window go without destroying it: hidden, cut off from
+    // this object and its handlers, left for the system to destroy with its
+    // thread. For a thread that ends while its library unloads: destroying
+    // some controls (the tab control) waits for the loader lock there, and
+    // the window must not call into the library once it is gone.
+    void Abandon();
 
     HWND Handle() const { return m_window; }
     bool IsOpen() const { return m_window != nullptr; }

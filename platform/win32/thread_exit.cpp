@@ -39,14 +39,16 @@ asm(".text\n"
 #error "no thread exit for this processor"
 #endif
 
-void SignalEventAndExitThread(HANDLE event) {
-    void* ntSetEvent = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetEvent"));
-    void* exitThread = reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "ExitThread"));
-    if (!ntSetEvent || !exitThread) {
+ThreadExit::ThreadExit()
+    : m_ntSetEvent(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtSetEvent"))),
+      m_exitThread(reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "ExitThread"))) {}
+
+void ThreadExit::SignalEventAndExit(HANDLE event) const {
+    if (!m_ntSetEvent || !m_exitThread) {
         // Not to be expected on any Windows; the ordinary way is then the
         // only one left.
         SetEvent(event);
         ExitThread(0);
     }
-    StatsJumpToSetEventThenExit(event, ntSetEvent, exitThread);
+    StatsJumpToSetEventThenExit(event, m_ntSetEvent, m_exitThread);
 }

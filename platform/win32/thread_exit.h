@@ -13,6 +13,18 @@
 
 #include <windows.h>
 
-// Sets `event` and ends the calling thread. Every object of the thread must
-// be gone before the call (it never returns, so no destructor runs after it).
-[[noreturn]] void SignalEventAndExitThread(HANDLE event);
+// The two system functions the end needs, looked up when the thread starts:
+// looking them up takes the loader lock, which an unload that waits for the
+// thread holds.
+class ThreadExit {
+public:
+    ThreadExit();
+    // Sets `event` and ends the calling thread. Every object of the thread
+    // must be gone before the call (it never returns, so no destructor runs
+    // after it).
+    [[noreturn]] void SignalEventAndExit(HANDLE event) const;
+
+private:
+    void* m_ntSetEvent;
+    void* m_exitThread;
+};

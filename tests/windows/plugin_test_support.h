@@ -38,6 +38,10 @@ protected:
     }
 
     const PluginApi& Api() const { return m_library.Api(); }
+    // Unloads the library (FreeLibrary) and loads it again, as a host that
+    // restarts its plug-ins does.
+    void UnloadPlugin() { m_library.Unload(); }
+    bool LoadPlugin(Text* error = nullptr) { return m_library.Load(PluginPath(), error); }
     PluginCalls Calls() const { return PluginCalls(m_library.Api()); }
     // The folder with a trailing separator, as the host passes it.
     Text HostFolder() const { return m_folder + "\\"; }
