@@ -102,16 +102,12 @@ protected:
         return w;
     }
     // Runs `work` on a thread of its own while this thread pumps.
+    static DWORD WINAPI RunJob(void* job) {
+        (*static_cast<std::function<void()>*>(job))();
+        return 0;
+    }
     void OnWorker(std::function<void()> work) {
-        struct Job {
-            std::function<void()> work;
-        } job{std::move(work)};
-        HANDLE thread = CreateThread(
-            nullptr, 0, [](void* p) -> DWORD {
-                static_cast<Job*>(p)->work();
-                return 0;
-            },
-            &job, 0, nullptr);
+        HANDLE thread = CreateThread(nullptr, 0, &RunJob, &work, 0, nullptr);
         ASSERT_NE(thread, nullptr);
         Watchdog dog(15000, "work on the plug-in's windows");
         while (!WaitPumping(thread, 50)) {}
@@ -399,7 +395,9 @@ TEST_F(WindowThreadTest, AHundredCyclesOfLoadResetCheckAndUnload) {
     double slowest = 0, total = 0;
     int opened = 0;
     for (int cycle = 0; cycle < 100; ++cycle) {
-        if (cycle) ASSERT_TRUE(LoadPlugin()) << cycle;
+        if (cycle) {
+            ASSERT_TRUE(LoadPlugin()) << cycle;
+        }
         const auto start = std::chrono::steady_clock::now();
         SetKey("Start", "0");
         ASSERT_EQ(Reset(), 1);
