@@ -24,6 +24,10 @@ const char* const kIni = "Plugins\\SARTG-WW-RTTY.ini";
 
 Text Key(const char* key) { return ReadProfileText(kIni, "Settings", key, "(none)"); }
 void SetKey(const char* key, const char* value) { WriteProfileText(kIni, "Settings", key, value); }
+// The three view windows open with the next setup window.
+void SwitchOnEveryView() {
+    for (const char* key : {"DXCC", "Call_Area", "setup_view_dxcc_extended"}) SetKey(key, "1");
+}
 
 // The plug-in's windows of this process, told apart by their controls.
 struct Windows {
@@ -293,9 +297,7 @@ TEST_F(WindowThreadTest, TheViewBoxesOpenAndCloseTheirWindows) {
 
 TEST_F(WindowThreadTest, ViewWindowsKeepTheirKeysAndPositions) {
     Watchdog dog(90000, "view windows");
-    SetKey("DXCC", "1");
-    SetKey("Call_Area", "1");
-    SetKey("setup_view_dxcc_extended", "1");
+    SwitchOnEveryView();
     SetKey("area_x", "0");
     SetKey("area_y", "250");
     ASSERT_EQ(Reset(), 1);
@@ -325,9 +327,7 @@ TEST_F(WindowThreadTest, ViewWindowsKeepTheirKeysAndPositions) {
 
 TEST_F(WindowThreadTest, WindowOnTopReopensTheOpenViewsTopmost) {
     Watchdog dog(90000, "window on top");
-    SetKey("DXCC", "1");
-    SetKey("Call_Area", "1");
-    SetKey("setup_view_dxcc_extended", "1");
+    SwitchOnEveryView();
     ASSERT_EQ(Reset(), 1);
     Windows w = WaitForWindows(4);
     ASSERT_EQ(w.Count(), 4);
@@ -349,9 +349,7 @@ TEST_F(WindowThreadTest, WindowOnTopReopensTheOpenViewsTopmost) {
 
 TEST_F(WindowThreadTest, UnloadWithEveryWindowOpenIsPromptAndLeavesNoWindow) {
     Watchdog dog(60000, "unload with windows open");
-    SetKey("DXCC", "1");
-    SetKey("Call_Area", "1");
-    SetKey("setup_view_dxcc_extended", "1");
+    SwitchOnEveryView();
     ASSERT_EQ(Reset(), 1);
     ASSERT_EQ(WaitForWindows(4).Count(), 4);
     const auto start = std::chrono::steady_clock::now();
@@ -389,9 +387,7 @@ TEST_F(WindowThreadTest, UnloadAndResetWhileTheWindowThreadWaitsForASlowHost) {
 TEST_F(WindowThreadTest, AHundredCyclesOfLoadResetCheckAndUnload) {
     Watchdog dog(240000, "100 load/unload cycles");
     m_host->SetDelay(30);
-    SetKey("DXCC", "1");
-    SetKey("Call_Area", "1");
-    SetKey("setup_view_dxcc_extended", "1");
+    SwitchOnEveryView();
     double slowest = 0, total = 0;
     int opened = 0;
     for (int cycle = 0; cycle < 100; ++cycle) {
