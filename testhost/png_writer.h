@@ -1,5 +1,5 @@
 // A minimal PNG writer for screenshots: 8-bit RGB, no filtering, the image
-// data in uncompressed ("stored") deflate blocks.
+// data in one deflate block with the fixed Huffman codes.
 #pragma once
 
 #include <vector>

@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 
+#include "views/continent_pages.h"
+
 namespace {
 
 // A country file cut down to what the rules below need.
@@ -269,31 +271,21 @@ TEST(CallResolverInstalled, ResolvesCallsOfEveryContinent) {
     for (const Expected& e : cases) ExpectResolves(resolver, e);
 }
 
-// The keys on the six continent pages of the plug-in's windows.
-const std::map<Text, const char*> kWindowPages = {
-    {"EU", "1A0 3A 4O 4U1I 4U1V 9A 9H C3 CT CU DL E7 EA EA6 EI ER ES EU F G GD GI GJ GM GU GW HA HB HB0 HV I IS IT "
-           "JW JX LA LX LY LZ OE OH OH0 OJ0 OK OM ON OY OZ PA R1FJ S5 SM SP SV SV5 SV9 T7 TA1 TF TK UA UA2 UR YL YO "
-           "YU Z6 Z3 ZA ZB"},
-    {"AF", "3B6 3B8 3B9 3C 3C0 3DA 3V 3W 3X 3Y/b 5A 5H 5N 5R 5T 5U 5V 5X 5Z 6W 7P 7Q 7X 9J 9L 9Q 9U 9X A2 C5 C9 CN "
-           "D2 D4 D6 E3 E4 EA8 EA9 EL ET FH FR FT/j FT/t FT/w FT/x FT/z J2 J5 S0 S7 S9 ST SU T5 TJ TL TN TR TT TU TY "
-           "TZ VK0H XT Z2 Z8 ZD7 ZD8 ZD9 ZS"},
-    {"AS", "1S 3W 4J 4L 4S 4X 5B 7O 8Q 9K 9M2 9N 9V A4 A5 A6 A7 A9 AP BS7 BV BV9P BY E4 EK EP EX EY EZ HL HS HZ JA "
-           "JD/o JT JY OD P5 S2 SU TA UA9 UK UN VR VU VU4 VU7 XU XW XX9 XZ YI YK ZC4 YA"},
-    {"NA", "4U1U 6Y 8P C6 CM CY0 CY9 FG FJ FM FO/c FP FS HH HI HK0/a HP HR J3 J6 J7 J8 K KG4 KL KP1 KP2 KP4 KP5 OX "
-           "PJ5 PJ7 TG TI TI9 V2 V3 V4 VE VP2E VP2M VP2V VP5 VP9 XE XF4 YN YS YV0 ZF"},
-    {"SA", "3Y/p 8R 9Y CE CE0X CE0Y CE0Z CP CX FY HC HC8 HK HK0 LU OA P4 PJ2 PJ4 PY PY0F PY0P PY0T PZ VP8 VP8/g "
-           "VP8/h VP8/o VP8/s YV ZP"},
-    {"OC", "3D2 4W 5W 9M6 A3 C2 DU E5 E6 FK FO FO0 FW H4 H40 JD/m KH0 KH1 KH2 KH3 KH4 KH5 KH5K KH6 KH7K KH8 KH8/s "
-           "KH9 P2 T2 T30 T31 T32 T33 T8 V6 V7 V8 VK VK0 VK9C VK9L VK9N VK9W VK9X VP6 YB YJ ZK3 ZL ZL7 ZL8 ZL9 VK9M"},
-};
-
-// Keys no call in cty.dat can give, and why.
+// Boxes of the continent pages that no call in cty.dat can tick, and why.
 const std::map<Text, const char*> kUnreachable = {
     {"4U1V", "Vienna International Centre counts for WAE only (*4U1V); its calls resolve to OE"},
     {"IT", "Sicily counts for WAE only (*IT9); its calls resolve to I"},
     {"TA1", "European Turkey counts for WAE only (*TA1); its calls resolve to TA"},
     {"KH5K", "Kingman Reef was deleted from DXCC in 2016 and is no longer in cty.dat"},
 };
+
+// The continent a page stands for: its tab label without the blanks.
+Text ContinentOf(const ContinentPage& page) {
+    Text continent;
+    for (const char* c = page.tabLabel; *c; ++c)
+        if (*c != ' ') continent += *c;
+    return continent;
+}
 
 // Every call and prefix the alias lines of cty.dat name, as written there.
 TextList CallsInFile(const Text& path) {
@@ -324,29 +316,34 @@ TEST(CallResolverInstalled, EveryWindowKeyIsReachable) {
     }
     ASSERT_GT(reached.size(), 300u);
 
-    for (const auto& page : kWindowPages) {
-        std::istringstream keys(page.second);
-        Text key;
-        while (keys >> key) {
-            const auto hit = reached.find(key);
-            if (kUnreachable.count(key)) {
-                EXPECT_TRUE(hit == reached.end()) << key << " is reachable now: take it off the exception list";
+    // The continents of the pages that list a key ("3W", "E4" and "SU" stand
+    // on the African and the Asian page).
+    std::map<Text, std::set<Text>> pagesOf;
+    for (const ContinentPage& page : kContinentPages)
+        for (int f = 0; f < page.boxCount; ++f)
+            for (const char* key : page.Box(f).keys)
+                if (key) pagesOf[key].insert(ContinentOf(page));
+
+    for (const ContinentPage& page : kContinentPages)
+        for (int f = 0; f < page.boxCount; ++f) {
+            const ContinentBox& box = page.Box(f);
+            if (box.hidden) continue;
+            const Text name = Text(page.className) + " " + box.caption;
+            bool found = false, onItsPage = false;
+            for (const char* key : box.keys) {
+                const auto hit = key ? reached.find(key) : reached.end();
+                if (hit == reached.end()) continue;
+                found = true;
+                // One of the pages that list the key is the continent cty.dat gives.
+                for (const Text& continent : hit->second) onItsPage = onItsPage || pagesOf[key].count(continent);
+            }
+            if (kUnreachable.count(box.caption)) {
+                EXPECT_FALSE(found) << name << " is reachable now: take it off the exception list";
                 continue;
             }
-            if (hit == reached.end()) {
-                ADD_FAILURE() << "no call in cty.dat gives " << key << " (" << page.first << " page)";
-                continue;
-            }
-            // "3W", "E4" and "SU" stand on two pages; one of them must be the continent cty.dat gives.
-            bool onItsPage = false;
-            for (const Text& continent : hit->second) {
-                std::istringstream same(kWindowPages.at(continent));
-                Text other;
-                while (same >> other) onItsPage = onItsPage || other == key;
-            }
-            EXPECT_TRUE(onItsPage) << key << " resolves to a continent whose page does not list it";
+            EXPECT_TRUE(found) << "no call in cty.dat gives a key of " << name;
+            if (found) EXPECT_TRUE(onItsPage) << name << ": its key resolves to a continent whose page does not list it";
         }
-    }
 }
 
 }  // namespace

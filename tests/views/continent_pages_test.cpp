@@ -195,8 +195,10 @@ TEST(TickContinentPages, TicksTheBoxesWhoseKeysAreListed) {
         {"UA2", {"UA2"}, {{P::WAE_ALL, "UA2"}}},
         {"UA2/f", {"UA2/f"}, {{P::WAE_ALL, "UA2"}}},
         {"both keys of one box; a flag already 1 stays 1", {"UA2", "UA2/f", "UA2"}, {{P::WAE_ALL, "UA2"}}},
-        {"Bouvet's key", {"3Y"}, {{P::AF_DXCC, "3Y/b"}}},
-        {"a caption that is no key", {"3Y/b", " TZ           ", "tz"}, {}},
+        {"Bouvet as 3Y", {"3Y"}, {{P::AF_DXCC, "3Y/b"}}},
+        {"Bouvet as 3Y/b, the country file's name", {"3Y/b"}, {{P::AF_DXCC, "3Y/b"}}},
+        {"Bouvet's keys are exact", {"3Y/B", "3y/b", "3Y/", "3Y0"}, {}},
+        {"a caption that is no key", {" TZ           ", "tz"}, {}},
         {"the blank-padded Mali box", {"TZ"}, {{P::AF_DXCC, " TZ           "}}},
         {"3W ticks Asia only", {"3W"}, {{P::AS_DXCC, "3W"}}},
         {"SU on two pages", {"SU"}, {{P::AF_DXCC, "SU"}, {P::AS_DXCC, "SU"}}},
@@ -250,8 +252,6 @@ const std::map<BoxName, const char*> kUnreachable = {
     {{ContinentPageId::WAE_ALL, "IT"}, "Sicily counts for WAE only; its calls resolve to I"},
     {{ContinentPageId::WAE_ALL, "TA1"}, "European Turkey counts for WAE only; its calls resolve to TA"},
     {{ContinentPageId::OC_DXCC, "KH5K"}, "Kingman Reef was deleted from DXCC in 2016 and is no longer in cty.dat"},
-    {{ContinentPageId::AF_DXCC, "3Y/b"},
-     "the box's key is \"3Y\", while the resolver names Bouvet \"3Y/b\" after the country file's 3Y/B"},
 };
 
 // Every call and prefix that the alias lines of the country file name.
