@@ -342,7 +342,9 @@ TEST(CallResolverInstalled, EveryWindowKeyIsReachable) {
                 continue;
             }
             EXPECT_TRUE(found) << "no call in cty.dat gives a key of " << name;
-            if (found) EXPECT_TRUE(onItsPage) << name << ": its key resolves to a continent whose page does not list it";
+            if (found) {
+                EXPECT_TRUE(onItsPage) << name << ": its key resolves to a continent whose page does not list it";
+            }
         }
 }
 
