@@ -70,6 +70,22 @@ void SortBandsUsed(TextList& bands) {
 
 int SummarySlotOf(const Text& band) { return BandSlotOf(band); }
 
+Text HtmlEscaped(const Text& text) {
+    if (text.find_first_of("&<>\"'") == Text::npos) return text;
+    Text out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 const char* GetResult(int* result) {
     bool exportRun = false;
     {
@@ -85,7 +101,7 @@ const char* GetResult(int* result) {
         const Text title = Format("    SARTG-WW-RTTY Contest %s-%s", g_startDate.c_str(), g_endDate.c_str());
         if (html) {
             out += kHtmlHead;
-            out += Format(kHtmlTitle, title.c_str(), g_ownCall.c_str());
+            out += Format(kHtmlTitle, title.c_str(), HtmlEscaped(g_ownCall).c_str());
             out += Format(kHtmlHeader, "Band", "QSOs", "Points", "DXCC", "K", "JA", "VE", "VK");
         } else {
             out += Format("\t   SARTG-WW-RTTY Contest %s-%s \r\n\t       Contestant: %s\r\nBand\tQSOs\tPoints\tDXCC\t K "
@@ -174,7 +190,7 @@ const char* GetResult(int* result) {
             const int points = t.Points();
             // Columns: entities, K, JA, VE, VK.
             if (html)
-                out += Format(kHtmlRow, g_bandsUsed[b].c_str(), t.qsos, points, t.entities, t.areas[1], t.areas[0],
+                out += Format(kHtmlRow, HtmlEscaped(g_bandsUsed[b]).c_str(), t.qsos, points, t.entities, t.areas[1], t.areas[0],
                               t.areas[2], t.areas[3]);
             else
                 out += Format("%s\t %i\t %i\t %i\t %i\t %i\t %i\t %i\r\n", g_bandsUsed[b].c_str(), t.qsos, points,

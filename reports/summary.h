@@ -12,3 +12,7 @@ void SortBandsUsed(TextList& bands);
 // letter case ("20M") gets its own row but no slot, so it never overwrites
 // the tables of a band that is named exactly.
 int SummarySlotOf(const Text& band);
+
+// A text from outside (the operator's call, a band name) as HTML shows it:
+// "&", "<", ">", '"' and "'" as character references.
+Text HtmlEscaped(const Text& text);

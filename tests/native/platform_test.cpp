@@ -11,6 +11,7 @@
 #include "platform/dir_search.h"
 #include "platform/short_text.h"
 #include "platform/text.h"
+#include "support/watchdog.h"
 #include "platform/text_file.h"
 #include "support/scratch_dir.h"
 
@@ -140,10 +141,28 @@ TEST(DateTime, SameAsComparesValidValuesAndNulls) {
     EXPECT_TRUE(a.SameAs(Valid(kAug19 + 0.5)));
     EXPECT_FALSE(a.SameAs(Valid(kAug19 + 0.5 + kSecond)));
     EXPECT_TRUE(DateTime(1.0, DateTime::Status::Null).SameAs(DateTime(2.0, DateTime::Status::Null)));
-    EXPECT_FALSE(DateTime::Invalid().SameAs(DateTime::Invalid()));
+    EXPECT_TRUE(DateTime::Invalid().SameAs(DateTime::Invalid()));
+    EXPECT_FALSE(DateTime(1.0, DateTime::Status::Invalid).SameAs(DateTime(2.0, DateTime::Status::Invalid)));
     EXPECT_FALSE(a.SameAs(DateTime(kAug19 + 0.5, DateTime::Status::Invalid)));
     EXPECT_FALSE(a.SameAs(DateTime(kAug19 + 0.5, DateTime::Status::Null)));
     EXPECT_FALSE(DateTime::Null().SameAs(Valid(0.0)));
+}
+
+// A QSO is found again by the time the host sent with it: whatever the host
+// sends must be the same as itself, or the QSO could never be removed.
+TEST(DateTime, EveryHostValueIsTheSameAsItself) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const HostDateTime cases[] = {
+        {kAug19, 0, 0}, {nan, 0, 0}, {inf, 0, 0}, {-inf, 0, 0}, {1e300, 0, 0}, {kAug19, 1, 0},
+        {nan, 1, 0},    {0.0, 1, 0}, {kAug19, 2, 0}, {nan, 2, 0}, {kAug19, 7, 0}, {nan, -1, 0},
+    };
+    for (const HostDateTime& c : cases) {
+        const DateTime value = DateTime::FromHost(&c);
+        EXPECT_TRUE(value.SameAs(DateTime::FromHost(&c))) << c.m_dt << " status " << c.m_status;
+    }
+    EXPECT_FALSE(Valid(nan).SameAs(Valid(kAug19)));
+    EXPECT_FALSE(Valid(kAug19).SameAs(Valid(nan)));
 }
 
 // ---- Texts -------------------------------------------------------------------
@@ -326,6 +345,47 @@ TEST_F(DirSearch, MatchesNamesIgnoringCaseInTheGivenFolder) {
     EXPECT_EQ(FindFiles("Vokt?.ini"), (TextList{"Vokt2.ini"}));
     EXPECT_TRUE(FindFiles("missing/*.ini").empty());
     EXPECT_TRUE(FindFiles("host/").empty());
+}
+
+TEST_F(DirSearch, StarsMatchAnyRunOfCharacters) {
+    for (const char* f : {"Vokt2.ini", "aXbXc.ini", "abc", "a.b.c.ini"}) WriteFile(f, "x");
+    struct { const char* pattern; TextList names; } cases[] = {
+        {"**", {"Vokt2.ini", "a.b.c.ini", "aXbXc.ini", "abc"}},
+        {"*a*b*c*.ini", {"a.b.c.ini", "aXbXc.ini"}},
+        {"a*c", {"abc"}},
+        {"a*c*", {"a.b.c.ini", "aXbXc.ini", "abc"}},
+        {"*?", {"Vokt2.ini", "a.b.c.ini", "aXbXc.ini", "abc"}},
+        {"????", {}},
+        {"???", {"abc"}},
+        {"*.ini*.ini", {}},
+        {"*X*X*X*", {}},
+        {"*x*", {"aXbXc.ini"}},
+        {"********.ini", {"Vokt2.ini", "a.b.c.ini", "aXbXc.ini"}},
+    };
+    for (const auto& c : cases) {
+        TextList found = FindFiles(c.pattern);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.names) << c.pattern;
+    }
+}
+
+// The host folder comes from the host as it is: a folder text full of stars
+// (tens of them, or 64 KiB) must neither take ages nor run out of stack.
+TEST_F(DirSearch, FolderTextsFullOfStarsEnd) {
+    WriteFile("Vokt2.ini", "x");
+    WriteFile(std::string(200, 'a') + ".ini", "x");
+    const Text patterns[] = {
+        Text(30, '*') + "b*.ini",
+        Text(30, '*') + "a*.ini",
+        Text(65536, '*') + "*.ini",
+        Text(65536, '*') + "b",
+        std::string(100, 'a') + Text(40, '*') + "c",
+    };
+    for (const Text& pattern : patterns)
+        testsupport::MustEndWithin(std::chrono::seconds(60), "FindFiles of a pattern of many stars", [&] { FindFiles(pattern); });
+    EXPECT_EQ(FindFiles(Text(30, '*') + "b*.ini").size(), 0u);
+    EXPECT_EQ(FindFiles(Text(30, '*') + "2.ini"), TextList{"Vokt2.ini"});
+    EXPECT_EQ(FindFiles(Text(65536, '*') + "2.ini"), TextList{"Vokt2.ini"});
 }
 
 }  // namespace
