@@ -218,7 +218,7 @@ Text CCabrilloLog::FileContent() const {
     }
     out += Tag("CLAIMED-SCORE", Format("%lld", static_cast<long long>(g_claimedScore)));
     out += Tag("CLUB", m_club);
-    out += Tag("CREATED-BY", "Vokt " + g_hostVersion);
+    out += Tag("CREATED-BY", OneLine("Vokt " + g_hostVersion));  // read from a file: a lone CR may be in it
     out += Tag("NAME", m_name);
     out += Tag("ADDRESS", m_address);
     out += Tag("ADDRESS-CITY", m_addressCity);

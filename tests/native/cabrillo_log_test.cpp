@@ -394,6 +394,14 @@ TEST_F(CabrilloLogTest, EachQsoFieldIsOneWordOnOneLine) {
         << file;
 }
 
+// The host's version comes from a file of its own and may hold a lone CR:
+// the CREATED-BY line stays one line.
+TEST_F(CabrilloLogTest, TheHostVersionStaysOnItsLine) {
+    g_hostVersion = "2.19\rEND-OF-LOG:";
+    const Text file = Export("SM7XYZ");
+    EXPECT_NE(file.find("\r\nCREATED-BY: Vokt 2.19 END-OF-LOG:\r\nNAME: "), Text::npos) << file;
+}
+
 // Whatever the call, the log lands in a plain file in the working folder:
 // no device (CON, NUL, COM1, LPT1, ... with or without an extension), no
 // stream or pattern (: * ? < > | "), no control characters, no folder.
