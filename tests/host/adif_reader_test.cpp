@@ -228,11 +228,11 @@ TEST(AdifReader, WhatIsNoAdifLog) {
 // Texts that are no ADIF at all still end: a run of '<' without a '>' after
 // it, however long, is read once.
 TEST(AdifReader, RunsOfOpeningBracketsEnd) {
+    // 8 MiB: read once, a moment; read once per '<', hours.
     const Text texts[] = {
-        Text(1 << 20, '<'),
-        Text(1 << 20, '<') + ">",
-        "<CALL:4>W1AW " + Text(1 << 20, '<') + "<EOR>",
-        Text(1 << 19, '<') + Text(1 << 19, '>'),
+        Text(1 << 23, '<'),
+        Text(1 << 23, '<') + ">",
+        "<CALL:4>W1AW " + Text(1 << 23, '<') + "<EOR>",
     };
     for (const Text& text : texts)
         testsupport::MustEndWithin(std::chrono::seconds(60), "reading a run of '<'", [&] {
