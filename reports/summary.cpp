@@ -190,8 +190,8 @@ const char* GetResult(int* result) {
             const int points = t.Points();
             // Columns: entities, K, JA, VE, VK.
             if (html)
-                out += Format(kHtmlRow, HtmlEscaped(g_bandsUsed[b]).c_str(), t.qsos, points, t.entities, t.areas[1], t.areas[0],
-                              t.areas[2], t.areas[3]);
+                out += Format(kHtmlRow, HtmlEscaped(g_bandsUsed[b]).c_str(), t.qsos, points, t.entities, t.areas[1],
+                              t.areas[0], t.areas[2], t.areas[3]);
             else
                 out += Format("%s\t %i\t %i\t %i\t %i\t %i\t %i\t %i\r\n", g_bandsUsed[b].c_str(), t.qsos, points,
                               t.entities, t.areas[1], t.areas[0], t.areas[2], t.areas[3]);
