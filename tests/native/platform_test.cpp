@@ -5,15 +5,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/date_time.h"
 #include "platform/dir_search.h"
 #include "platform/short_text.h"
 #include "platform/text.h"
-#include "support/watchdog.h"
 #include "platform/text_file.h"
+#include "support/faulty_files.h"
 #include "support/scratch_dir.h"
+#include "support/watchdog.h"
 
 using testsupport::ReadFile;
 using testsupport::ScratchTest;
@@ -324,6 +327,70 @@ TEST_F(TextFiles, WriterWithoutFileDoesNothing) {
     EXPECT_FALSE(nowhere.Close());
     TextFileWriter unnamed("", TextFileWriter::Mode::Truncate);
     EXPECT_FALSE(unnamed.IsOpen());
+}
+
+// The writer's promises when something fails: Replace never touches the
+// target but to put the whole new file in its place; Append takes back a line
+// that went out in part (and a file it made for it).
+TEST_F(TextFiles, FailuresLeaveTheTargetAsItWas) {
+    using Mode = TextFileWriter::Mode;
+    using Step = TextFileWriter::Step;
+    struct {
+        const char* what;
+        const char* before;  // nullptr: no file
+        Mode mode;
+        long long spaceLeft;
+        bool failReplace;
+        Step step;
+    } cases[] = {
+        {"replace, disk full half-way", "old line\r\n", Mode::Replace, 3, false, Step::Write},
+        {"replace, rename fails", "old line\r\n", Mode::Replace, -1, true, Step::Replace},
+        {"replace of a missing file, disk full", nullptr, Mode::Replace, 0, false, Step::Write},
+        {"append, disk full half-way", "old line\r\n", Mode::Append, 3, false, Step::Write},
+        {"append to a missing file, disk full half-way", nullptr, Mode::Append, 3, false, Step::Write},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("f.txt");
+        if (c.before) WriteFile("f.txt", c.before);
+        testsupport::FaultyFiles files;
+        files.spaceLeft = c.spaceLeft;
+        files.failReplace = c.failReplace;
+        {
+            testsupport::FilesInForce inForce(files);
+            TextFileWriter out("f.txt", c.mode);
+            out.WriteLine("new line");
+            EXPECT_FALSE(out.Close());
+            EXPECT_EQ(out.FailedStep(), c.step);
+            EXPECT_FALSE(out.ErrorText().empty());
+        }
+        EXPECT_EQ(ReadFile("f.txt"), c.before ? c.before : "<missing>");
+        EXPECT_FALSE(testsupport::Exists("f.txt.tmp"));
+    }
+}
+
+TEST_F(TextFiles, ReplaceCommitsOnCloseAndNotWhileAnExceptionUnwinds) {
+    WriteFile("f.txt", "old\r\n");
+    try {
+        TextFileWriter out("f.txt", TextFileWriter::Mode::Replace);
+        out.WriteLine("half of the new content");
+        EXPECT_EQ(ReadFile("f.txt"), "old\r\n");  // untouched while it is written
+        throw std::runtime_error("out of memory, say");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(ReadFile("f.txt"), "old\r\n");
+    EXPECT_FALSE(testsupport::Exists("f.txt.tmp"));
+    {
+        TextFileWriter out("f.txt", TextFileWriter::Mode::Replace);
+        out.WriteLine("new");
+    }  // closed by its end
+    EXPECT_EQ(ReadFile("f.txt"), "new\r\n");
+    // A folder in the target's place is written in place: the open fails.
+    ASSERT_TRUE(std::filesystem::create_directory("dir.txt"));
+    TextFileWriter folder("dir.txt", TextFileWriter::Mode::Replace);
+    EXPECT_FALSE(folder.IsOpen());
+    EXPECT_EQ(folder.FailedStep(), TextFileWriter::Step::Open);
+    EXPECT_FALSE(testsupport::Exists("dir.txt.tmp"));
 }
 
 // ---- Directory search ------------------------------------------------------------
