@@ -36,28 +36,41 @@ Text MakeLine(const LineFields& f, const char* reason) {
 }
 
 void Create(const Text& path) {
-    TextFileWriter out(path, TextFileWriter::Mode::Truncate);
+    TextFileWriter out(path, TextFileWriter::Mode::Replace);
     out.WriteLine(kHeader);
+    out.Close();
 }
 
 void Append(const Text& path, const Text& line) {
     TextFileWriter out(path, TextFileWriter::Mode::Append);
     out.WriteLine(line);
+    out.Close();
 }
 
 void RewriteWithout(const Text& path, const char* call, const DateTime& time) {
-    const Text timeKey = " " + time.Format("%H%M") + " ";
+    // The key of the removed QSO: its call as its lines hold it, and its time
+    // of day. A call of blanks only, or a time without a time of day (null),
+    // would be found in every line: such a key names no line.
+    const Text callKey = OneLine(FromHost(call));
+    const Text when = time.Format("%H%M");
+    const bool namesLines = call && callKey.find_first_not_of(' ') != Text::npos && !when.empty();
+    const Text timeKey = " " + when + " ";
     TextList lines;
-    ReadTextLines(path, lines);  // unreadable: treated as empty
+    if (!ReadTextLines(path, lines)) {
+        // A file that is there but cannot be read is left as it is.
+        FileFacts facts;
+        if (!Files().Facts(path, facts) || facts.exists) return;
+    }
     TextList kept;
     for (size_t i = 1; i < lines.size(); ++i) {
         const Text& line = lines[i];
-        if (call && Contains(line, call) && Contains(line, timeKey)) continue;
+        if (namesLines && Contains(line, callKey) && Contains(line, timeKey)) continue;
         kept.push_back(line);
     }
-    TextFileWriter out(path, TextFileWriter::Mode::Truncate);
+    TextFileWriter out(path, TextFileWriter::Mode::Replace);
     out.WriteLine(kHeader);
     for (const Text& line : kept) out.WriteLine(line);
+    out.Close();
 }
 
 int CountBad(const Text& path) {

@@ -26,13 +26,18 @@ struct LineFields {
 // so one QSO always stays one line.
 Text MakeLine(const LineFields& fields, const char* reason);
 
-// Truncates the file to its header line.
+// Makes the file hold only its header line. The old file stays whole until
+// the new one takes its place.
 void Create(const Text& path);
-// Appends one line (creating the file when missing).
+// Appends one line (creating the file when missing); a line that cannot be
+// written whole is taken out again.
 void Append(const Text& path, const Text& line);
-// Rewrites the file without the lines holding both `call` and the time key
-// " HHMM " of `time`; the first line is always replaced by the header. With
-// a null call every line stays.
+// Rewrites the file without the lines holding both `call` (its line breaks
+// as blanks, as the lines hold it) and the time key " HHMM " of `time`; the
+// first line is always replaced by the header. A null call, a call of blanks
+// only or a null time drops no line. A file that exists but cannot be read is
+// left alone; a missing one is created with the header. The new file takes
+// the old one's place in one step, so a failure leaves the old one whole.
 void RewriteWithout(const Text& path, const char* call, const DateTime& time);
 // The bad QSOs counted in the file: every line that holds neither "DUPE" nor
 // "UBN" after its first character. 0 when the file cannot be read.

@@ -175,11 +175,18 @@ bool ReadAdifLog(const Text& content, HostLog& log, std::vector<LogProblem>& pro
 
     Text ownCall, operatorCall;
     Record record;
+    // The next '>' is looked for again only once the reading has passed it,
+    // so a run of '<' without a '>' costs one scan, not one per '<'.
+    size_t close = 0;
+    bool closeKnown = false;
     while (pos < content.size()) {
         const size_t open = content.find('<', pos);
         if (open == Text::npos) break;
         const int line = lines.LineAt(open);
-        const size_t close = content.find('>', open + 1);
+        if (!closeKnown || (close != Text::npos && close <= open)) {
+            close = content.find('>', open + 1);
+            closeKnown = true;
+        }
         const size_t nextOpen = content.find('<', open + 1);
         if (close == Text::npos || (nextOpen != Text::npos && nextOpen < close)) {
             // A stray '<': the record cannot be trusted; go on from the next tag.

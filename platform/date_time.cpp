@@ -124,6 +124,8 @@ Text DateTime::Format(const char* pattern) const {
 }
 
 bool DateTime::SameAs(const DateTime& other) const {
-    if (m_status == Status::Valid && other.m_status == Status::Valid) return m_days == other.m_days;
-    return m_status == Status::Null && other.m_status == Status::Null;
+    if (m_status != other.m_status) return false;
+    if (m_status == Status::Null) return true;
+    // Bit for bit as well, so that a NaN count is the same as itself.
+    return m_days == other.m_days || std::memcmp(&m_days, &other.m_days, sizeof m_days) == 0;
 }

@@ -54,7 +54,9 @@ public:
     // formats as "Invalid DateTime", a null value as the empty text.
     Text Format(const char* pattern) const;
 
-    // Equal when both are valid and hold the same count, or both are null.
+    // Equal when both are null, or both are valid or both invalid and hold
+    // the same count (bit for bit counts too: a NaN count equals itself). So
+    // a value the host sent is always the same as itself.
     bool SameAs(const DateTime& other) const;
 
 private:

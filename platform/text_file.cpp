@@ -1,15 +1,11 @@
 #include "platform/text_file.h"
 
+#include <exception>
+
 bool ReadFileBytes(const Text& path, Text& content) {
     content.clear();
     if (path.empty()) return false;
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    char buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) content.append(buffer, n);
-    std::fclose(f);
-    return true;
+    return Files().ReadAll(path, content);
 }
 
 bool ReadTextLines(const Text& path, TextList& lines) {
@@ -35,29 +31,54 @@ namespace {
 constexpr size_t kFlushAt = 64 * 1024;
 }
 
+TextFileWriter::~TextFileWriter() {
+    if (m_file == kNoFile) return;
+    if (m_mode == Mode::Replace && std::uncaught_exceptions() > m_unwinding)
+        Abandon();
+    else
+        Close();
+}
+
 bool TextFileWriter::Open(const Text& path, Mode mode) {
     Close();
-    m_failed = false;
+    m_step = Step::None;
     m_error.clear();
+    m_mode = mode;
+    m_path = path;
+    m_writing = path;
+    m_undo = Undo::Nothing;
+    m_sizeBefore = 0;
+    m_unwinding = std::uncaught_exceptions();
     if (path.empty()) {
-        m_failed = true;
+        m_step = Step::Open;
         m_error = "no file name";
         return false;
     }
-    m_file = file_io::OpenForWriting(path, mode == Mode::Append);
-    if (m_file == kNoFile) Fail();
+    FileTable& files = Files();
+    FileFacts facts;
+    const bool known = files.Facts(path, facts);
+    if (mode == Mode::Append && known) {
+        if (!facts.exists) m_undo = Undo::Remove;
+        else if (facts.regular) m_undo = Undo::CutBack, m_sizeBefore = facts.size;
+    } else if (mode == Mode::Replace) {
+        // A folder or a device in the target's place cannot be replaced.
+        if (known && facts.exists && !facts.regular) m_mode = Mode::Truncate;
+        else m_writing = path + ".tmp";
+    }
+    m_file = files.OpenForWriting(m_writing, mode == Mode::Append);
+    if (m_file == kNoFile) Fail(Step::Open);
     return m_file != kNoFile;
 }
 
-void TextFileWriter::Fail() {
-    if (m_failed) return;  // the first failure's reason is kept
-    m_failed = true;
-    m_error = file_io::LastErrorText();
+void TextFileWriter::Fail(Step step) {
+    if (m_step != Step::None) return;  // the first failure's reason is kept
+    m_step = step;
+    m_error = Files().LastErrorText();
 }
 
 void TextFileWriter::Flush() {
     if (m_file == kNoFile || m_pending.empty()) return;
-    if (!file_io::WriteAll(m_file, m_pending.data(), m_pending.size())) Fail();
+    if (m_step == Step::None && !Files().Write(m_file, m_pending.data(), m_pending.size())) Fail(Step::Write);
     m_pending.clear();
 }
 
@@ -73,12 +94,31 @@ void TextFileWriter::WriteLine(const Text& line) {
     Write("\r\n");
 }
 
+void TextFileWriter::Abandon() {
+    FileTable& files = Files();
+    files.Close(m_file);
+    m_file = kNoFile;
+    m_pending.clear();
+    if (m_writing != m_path) files.Remove(m_writing);
+}
+
 bool TextFileWriter::Close() {
     if (m_file == kNoFile) return false;
+    FileTable& files = Files();
     Flush();
-    if (!file_io::CloseFile(m_file)) Fail();
+    if (m_mode == Mode::Replace && m_step == Step::None && !files.Sync(m_file)) Fail(Step::Write);
+    if (!files.Close(m_file)) Fail(Step::Write);
     m_file = kNoFile;
     m_pending.clear();
     m_pending.shrink_to_fit();
-    return !m_failed;
+    if (m_writing != m_path) {
+        // Replace: the whole new file takes the target's place, or nothing does.
+        if (m_step == Step::None && !files.Replace(m_writing, m_path)) Fail(Step::Replace);
+        if (m_step != Step::None) files.Remove(m_writing);
+    } else if (m_step != Step::None && m_step != Step::Open) {
+        // Append: undo a line that went out in part.
+        if (m_undo == Undo::CutBack) files.TruncateTo(m_path, m_sizeBefore);
+        else if (m_undo == Undo::Remove) files.Remove(m_path);
+    }
+    return m_step == Step::None;
 }

@@ -3,32 +3,48 @@
 // Files are read and written byte for byte: every line written ends with
 // CR LF; a line read loses its LF and a CR just before it, nothing else.
 // Files are opened with no sharing restriction and never held open beyond
-// the object's life.
+// the object's life. Every call goes through the file table (file_table.h).
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
 
+#include "platform/file_table.h"
 #include "platform/text.h"
 
-// Reads every line of a file. False when it cannot be opened.
+// Reads every line of a file. False when it cannot be opened or read.
 bool ReadTextLines(const Text& path, TextList& lines);
 
-// Reads a whole file as bytes. False when it cannot be opened.
+// Reads a whole file as bytes. False when it cannot be opened or read.
 bool ReadFileBytes(const Text& path, Text& content);
 
 // Writes a file. The bytes are gathered in memory and handed to the system in
 // one write when the writer closes (or whenever 64 KiB have gathered), so a
 // short file such as one appended line reaches the disk whole, in one call.
-// The file is opened with the system's own calls (POSIX or Win32), shared for
-// reading, writing and deletion; in Append mode every write lands at the end.
+// The file is opened shared for reading, writing and deletion.
+//
+// Modes:
+// - Truncate: the file is emptied and written in place.
+// - Append: every write lands at the end. When a write fails, the file is cut
+//   back to what it held before (or removed when the writer made it), so no
+//   half-written line stays behind.
+// - Replace: the bytes go to a temporary file beside the target (its name and
+//   ".tmp"), which Close puts in the target's place in one step once every
+//   write has reached the disk. On any failure the temporary file goes and
+//   the target keeps what it held; at no moment is it empty or cut. A target
+//   that exists but is no plain file (a folder, a device) is written in place,
+//   as Truncate does.
 class TextFileWriter {
 public:
-    enum class Mode { Truncate, Append };
+    enum class Mode { Truncate, Append, Replace };
+    // The step that failed first.
+    enum class Step { None, Open, Write, Replace };
 
     TextFileWriter() = default;
     TextFileWriter(const Text& path, Mode mode) { Open(path, mode); }
-    ~TextFileWriter() { Close(); }
+    // A Replace writer that was not closed by the time an exception unwinds
+    // past it leaves the target as it was; otherwise it closes.
+    ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
 
@@ -38,28 +54,29 @@ public:
     void WriteLine(const Text& line);
     // Writes bytes as they are.
     void Write(const Text& bytes);
-    // Closes the file; false when any write or the close failed.
+    // Closes the file (and in Replace mode puts it in place); false when
+    // anything failed.
     bool Close();
-    // The system's reason for the first failure of Open, a write or Close
-    // ("" while nothing failed).
+    // The system's reason for the first failure of Open, a write, Close or
+    // the replacement ("" while nothing failed).
     const Text& ErrorText() const { return m_error; }
+    Step FailedStep() const { return m_step; }
 
 private:
-    static constexpr intptr_t kNoFile = -1;  // also INVALID_HANDLE_VALUE
     void Flush();
-    void Fail();
+    void Fail(Step step);
+    void Abandon();
 
-    intptr_t m_file = kNoFile;  // a file descriptor or a HANDLE
+    FileHandle m_file = kNoFile;
+    Mode m_mode = Mode::Truncate;
+    Text m_path;       // the target
+    Text m_writing;    // the file written: the target or its temporary file
+    // Append: how a failed write is undone.
+    enum class Undo { Nothing, CutBack, Remove };
+    Undo m_undo = Undo::Nothing;
+    uint64_t m_sizeBefore = 0;  // CutBack: the size the target had
+    int m_unwinding = 0;       // exceptions in flight at Open
     Text m_pending;
-    bool m_failed = false;
+    Step m_step = Step::None;
     Text m_error;
 };
-
-// The system calls behind TextFileWriter (platform/portable/file_io_posix.cpp,
-// platform/win32/file_io_win32.cpp).
-namespace file_io {
-intptr_t OpenForWriting(const Text& path, bool append);  // -1 on failure
-bool WriteAll(intptr_t file, const char* bytes, size_t count);
-bool CloseFile(intptr_t file);
-Text LastErrorText();  // the reason of the last failed call, never ""
-}  // namespace file_io

@@ -19,9 +19,57 @@ Text Tag(const char* tag, const Text& value) { return Text(tag) + ": " + value +
 
 }  // namespace
 
+namespace {
+
+// Names that Windows gives to devices, whatever extension follows them.
+bool IsDeviceName(const Text& base) {
+    // The part before the first dot, without trailing blanks and dots.
+    Text stem = base.substr(0, base.find('.'));
+    while (!stem.empty() && (stem.back() == ' ' || stem.back() == '.')) stem.pop_back();
+    for (const char* device : {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$", "CLOCK$"})
+        if (EqualsNoCase(stem, device)) return true;
+    if (stem.size() == 4 && (EqualsNoCase(stem.substr(0, 3), "COM") || EqualsNoCase(stem.substr(0, 3), "LPT"))) {
+        const unsigned char last = static_cast<unsigned char>(stem[3]);
+        // A digit, or the superscripts 1, 2 and 3 of the Windows code pages.
+        return (last >= '0' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3;
+    }
+    return false;
+}
+
+// A field of a QSO line as one word: no blank or control character inside,
+// so that a reader splitting the line on blanks finds every field where it
+// belongs and a line break cannot start a line of its own.
+Text QsoField(const Text& value) {
+    Text out;
+    out.reserve(value.size());
+    bool gap = false;  // blanks or control characters since the last character kept
+    for (char c : value) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u <= ' ' || u == 0x7F) {
+            gap = true;
+            continue;
+        }
+        if (gap && !out.empty()) out += '_';  // none at either end
+        gap = false;
+        out += c;
+    }
+    return out;
+}
+
+}  // namespace
+
 Text CCabrilloLog::FileBaseFor(const Text& call) {
-    const Text base = Trim(ReplaceAll(ReplaceAll(call, "/", "_"), "\\", "_"));
-    return base.empty() ? Text("KLUB") : base;
+    Text base = Trim(ReplaceAll(ReplaceAll(call, "/", "_"), "\\", "_"));
+    // Characters that Windows does not allow in a file name, or that would
+    // name a stream or a pattern, become "_" too.
+    for (char& c : base) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (u < ' ' || Text(":*?<>|\"").find(c) != Text::npos) c = '_';
+    }
+    if (base.size() > kMaxFileBase) base.resize(kMaxFileBase);
+    if (base.empty()) return "KLUB";
+    if (IsDeviceName(base)) base.insert(0, "_");
+    return base;
 }
 
 Text CCabrilloLog::OneLine(const Text& value) {
@@ -146,8 +194,9 @@ int CCabrilloLog::EditHeader(const Text& stationCall) {
 void CCabrilloLog::AddQsoLine(const Text& call, int freqKHz, const Text& modeCode, const DateTime& time,
                               const Text& nrSent, const Text& nrRcvd) {
     const Text when = time.Format("%Y-%m-%d %H%M");
-    m_qsoLines.push_back(Format(kQsoLineFormat, freqKHz, modeCode.c_str(), when.c_str(), m_stationCall.c_str(),
-                                nrSent.c_str(), call.c_str(), nrRcvd.c_str()));
+    m_qsoLines.push_back(Format(kQsoLineFormat, freqKHz, modeCode.c_str(), when.c_str(),
+                                QsoField(m_stationCall).c_str(), QsoField(nrSent).c_str(), QsoField(call).c_str(),
+                                QsoField(nrRcvd).c_str()));
 }
 
 Text CCabrilloLog::FileContent(long long claimedScore, const Text& hostVersion) const {
@@ -163,7 +212,7 @@ Text CCabrilloLog::FileContent(long long claimedScore, const Text& hostVersion) 
     }
     out += Tag("CLAIMED-SCORE", Format("%lld", claimedScore));
     out += Tag("CLUB", m_club);
-    out += Tag("CREATED-BY", "Vokt " + hostVersion);
+    out += Tag("CREATED-BY", OneLine("Vokt " + hostVersion));  // read from a file: a lone CR may be in it
     out += Tag("NAME", m_name);
     out += Tag("ADDRESS", m_address);
     out += Tag("ADDRESS-CITY", m_addressCity);
@@ -187,13 +236,14 @@ Text CCabrilloLog::WriteLog() {
     }
     const Text fileName = m_fileBase + ".cbr";
     const Text content = FileContent(claimedScore, hostVersion);
-    TextFileWriter file;
-    if (!file.Open(fileName, TextFileWriter::Mode::Truncate))
-        return "File not produced: " + fileName + "\nThe file cannot be created: " + file.ErrorText();
+    // Written beside the final name and put in its place whole: a failed
+    // export never leaves part of a log under that name.
+    TextFileWriter file(fileName, TextFileWriter::Mode::Replace);
     file.Write(content);
-    if (!file.Close())
+    if (file.Close()) return "File produced: " + fileName;
+    if (file.FailedStep() == TextFileWriter::Step::Write)
         return "File not produced: " + fileName + "\nThe file could not be written in full: " + file.ErrorText();
-    return "File produced: " + fileName;
+    return "File not produced: " + fileName + "\nThe file cannot be created: " + file.ErrorText();
 }
 
 void CCabrilloLog::WriteOutputFromLog() {

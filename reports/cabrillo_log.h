@@ -29,7 +29,10 @@ public:
     // Runs the header editor for an output run; 1 on OK, 0 on cancel (which
     // also ends the output mode).
     int EditHeader(const Text& stationCall);
-    // Formats one QSO line and appends it to m_qsoLines.
+    // Formats one QSO line and appends it to m_qsoLines. The calls and
+    // numbers go in as single words: blanks, line breaks and other control
+    // characters at either end go, and each run of them inside becomes one
+    // "_".
     void AddQsoLine(const Text& call, int freqKHz, const Text& modeCode, const DateTime& time, const Text& nrSent,
                     const Text& nrRcvd);
     // Writes the file from the header and m_qsoLines; returns the message for
@@ -39,9 +42,15 @@ public:
     // (so a repeated summary writes every QSO once), the file, the message box.
     void WriteOutputFromLog();
 
-    // The file base of a call: "/" and "\" become "_", surrounding white space
-    // goes; "KLUB" when nothing is left.
+    // The file base of a call, always a plain file in the working folder:
+    // "/" and "\" become "_", surrounding white space goes, control
+    // characters and : * ? < > | " become "_", the base is cut to
+    // kMaxFileBase bytes, "KLUB" stands in when nothing is left, and a name
+    // that Windows keeps for a device (CON, PRN, AUX, NUL, COM0-9, LPT0-9,
+    // CONIN$, CONOUT$, CLOCK$, with or without an extension) gets a "_" in
+    // front.
     static Text FileBaseFor(const Text& call);
+    static constexpr size_t kMaxFileBase = 64;
     // A header value as one line: every run of CR and LF becomes one blank,
     // and breaks at either end disappear.
     static Text OneLine(const Text& value);

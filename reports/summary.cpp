@@ -57,6 +57,22 @@ void SortBandsUsed(TextList& bands) {
 
 int SummarySlotOf(const Text& band) { return BandSlotOf(band); }
 
+Text HtmlEscaped(const Text& text) {
+    if (text.find_first_of("&<>\"'") == Text::npos) return text;
+    Text out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
 LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownCountry, const Text& ownContinent,
                   bool rates) {
     LogTally tally;
@@ -151,7 +167,7 @@ Text FormatSummary(const SummaryHeading& h, const LogTally& tally, int badQsoCou
     const Text title = Format("    SARTG-WW-RTTY Contest %s-%s", h.startDate.c_str(), h.endDate.c_str());
     if (h.html) {
         out += kHtmlHead;
-        out += Format(kHtmlTitle, title.c_str(), h.ownCall.c_str());
+        out += Format(kHtmlTitle, title.c_str(), HtmlEscaped(h.ownCall).c_str());
         out += Format(kHtmlHeader, "Band", "QSOs", "Points", "DXCC", "K", "JA", "VE", "VK");
     } else {
         out += Format("\t   SARTG-WW-RTTY Contest %s-%s \r\n\t       Contestant: %s\r\nBand\tQSOs\tPoints\tDXCC\t K "
@@ -161,8 +177,8 @@ Text FormatSummary(const SummaryHeading& h, const LogTally& tally, int badQsoCou
     // Columns: entities, K, JA, VE, VK.
     for (const BandTally& t : tally.bands) {
         if (h.html)
-            out += Format(kHtmlRow, t.band.c_str(), t.qsos, t.Points(), t.entities, t.areas[1], t.areas[0],
-                          t.areas[2], t.areas[3]);
+            out += Format(kHtmlRow, HtmlEscaped(t.band).c_str(), t.qsos, t.Points(), t.entities, t.areas[1],
+                          t.areas[0], t.areas[2], t.areas[3]);
         else
             out += Format("%s\t %i\t %i\t %i\t %i\t %i\t %i\t %i\r\n", t.band.c_str(), t.qsos, t.Points(),
                           t.entities, t.areas[1], t.areas[0], t.areas[2], t.areas[3]);

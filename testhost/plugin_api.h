@@ -66,7 +66,7 @@ public:
     const PluginApi& Api() const { return m_api; }
 
 private:
-    void* m_module = nullptr;
+    [[maybe_unused]] void* m_module = nullptr;  // unused where the exports link in directly
     PluginApi m_api;
 };
 

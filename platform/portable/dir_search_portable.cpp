@@ -8,18 +8,32 @@ namespace {
 
 unsigned char Fold(unsigned char c) { return (c >= 'A' && c <= 'Z') ? c - 'A' + 'a' : c; }
 
+// Wildcard match without backtracking into earlier stars: on a mismatch only
+// the latest "*" takes one more character, so the work is at most the
+// product of the two lengths (a name is short), with no recursion.
 bool Matches(const char* pattern, const char* name) {
-    if (*pattern == '\0') return *name == '\0';
-    if (*pattern == '*') {
-        for (const char* rest = name;; ++rest) {
-            if (Matches(pattern + 1, rest)) return true;
-            if (*rest == '\0') return false;
+    const char* star = nullptr;     // the latest "*" seen
+    const char* resume = nullptr;   // where the name goes on after it
+    while (*name) {
+        if (*pattern == '*') {
+            while (*pattern == '*') ++pattern;
+            if (!*pattern) return true;
+            star = pattern;
+            resume = name;
+            continue;
         }
+        if (*pattern && (*pattern == '?' || Fold(static_cast<unsigned char>(*pattern)) ==
+                                                Fold(static_cast<unsigned char>(*name)))) {
+            ++pattern;
+            ++name;
+            continue;
+        }
+        if (!star) return false;
+        pattern = star;
+        name = ++resume;
     }
-    if (*name == '\0') return false;
-    if (*pattern == '?' || Fold(static_cast<unsigned char>(*pattern)) == Fold(static_cast<unsigned char>(*name)))
-        return Matches(pattern + 1, name + 1);
-    return false;
+    while (*pattern == '*') ++pattern;
+    return *pattern == '\0';
 }
 
 }  // namespace

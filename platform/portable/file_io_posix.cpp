@@ -1,23 +1,25 @@
-// The file writer's system calls on POSIX systems.
+// The file table's system calls on POSIX systems.
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 
-#include "platform/text_file.h"
+#include "platform/file_table.h"
 
 namespace file_io {
 
-intptr_t OpenForWriting(const Text& path, bool append) {
+FileHandle OpenForWriting(const Text& path, bool append) {
     const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
     int fd;
     do fd = ::open(path.c_str(), flags, 0666);
     while (fd < 0 && errno == EINTR);
-    return fd < 0 ? -1 : fd;
+    return fd < 0 ? kNoFile : fd;
 }
 
-bool WriteAll(intptr_t file, const char* bytes, size_t count) {
+bool WriteAll(FileHandle file, const char* bytes, size_t count) {
     while (count > 0) {
         const ssize_t n = ::write(static_cast<int>(file), bytes, count);
         if (n < 0 && errno == EINTR) continue;
@@ -31,7 +33,33 @@ bool WriteAll(intptr_t file, const char* bytes, size_t count) {
     return true;
 }
 
-bool CloseFile(intptr_t file) { return ::close(static_cast<int>(file)) == 0; }
+bool Sync(FileHandle file) {
+    int r;
+    do r = ::fsync(static_cast<int>(file));
+    while (r != 0 && errno == EINTR);
+    // Some special files cannot be synced; there is nothing to keep on them.
+    return r == 0 || errno == EINVAL || errno == EROFS;
+}
+
+bool CloseFile(FileHandle file) { return ::close(static_cast<int>(file)) == 0; }
+
+bool Replace(const Text& from, const Text& to) { return std::rename(from.c_str(), to.c_str()) == 0; }
+
+bool Remove(const Text& path) { return ::unlink(path.c_str()) == 0; }
+
+bool Facts(const Text& path, FileFacts& facts) {
+    facts = FileFacts();
+    struct stat st;
+    if (::stat(path.c_str(), &st) != 0) return errno == ENOENT || errno == ENOTDIR;
+    facts.exists = true;
+    facts.regular = S_ISREG(st.st_mode);
+    facts.size = facts.regular ? static_cast<uint64_t>(st.st_size) : 0;
+    return true;
+}
+
+bool TruncateTo(const Text& path, uint64_t size) {
+    return ::truncate(path.c_str(), static_cast<off_t>(size)) == 0;
+}
 
 Text LastErrorText() {
     const int error = errno;

@@ -84,8 +84,13 @@ Text ReadProfileText(const Text& path, const Text& section, const Text& key, con
 
 bool WriteProfileText(const Text& path, const Text& section, const Text& key, const Text& value) {
     if (path.empty() || section.empty() || key.empty()) return false;
+    const Text local = LocalPath(path);
     TextList lines;
-    ReadTextLines(LocalPath(path), lines);  // a missing file is an empty one
+    if (!ReadTextLines(local, lines)) {
+        // A missing file is an empty one; one that cannot be read is kept.
+        FileFacts facts;
+        if (!Files().Facts(local, facts) || facts.exists) return false;
+    }
     size_t sectionLine, sectionEnd, keyLine;
     Text old;
     Locate(lines, section, key, sectionLine, sectionEnd, keyLine, old);
@@ -102,7 +107,8 @@ bool WriteProfileText(const Text& path, const Text& section, const Text& key, co
         lines.push_back("[" + section + "]");
         lines.push_back(entry);
     }
-    TextFileWriter out(LocalPath(path), TextFileWriter::Mode::Truncate);
+    // The new file takes the old one's place in one step.
+    TextFileWriter out(local, TextFileWriter::Mode::Replace);
     if (!out.IsOpen()) return false;
     for (const Text& line : lines) out.WriteLine(line);
     return out.Close();

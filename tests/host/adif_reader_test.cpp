@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "support/watchdog.h"
+
 namespace {
 
 const char* const kAdif =
@@ -221,6 +223,29 @@ TEST(AdifReader, WhatIsNoAdifLog) {
     EXPECT_TRUE(ReadAdifLog("Header\n<ADIF_VER:5>3.1.0\n<EOH>\n", log, problems));
     EXPECT_TRUE(problems.empty());
     EXPECT_TRUE(log.qsos.empty());
+}
+
+// Texts that are no ADIF at all still end: a run of '<' without a '>' after
+// it, however long, is read once.
+TEST(AdifReader, RunsOfOpeningBracketsEnd) {
+    // 8 MiB: read once, a moment; read once per '<', hours.
+    const Text texts[] = {
+        Text(1 << 23, '<'),
+        Text(1 << 23, '<') + ">",
+        "<CALL:4>W1AW " + Text(1 << 23, '<') + "<EOR>",
+    };
+    for (const Text& text : texts)
+        testsupport::MustEndWithin(std::chrono::seconds(60), "reading a run of '<'", [&] {
+            HostLog log;
+            std::vector<LogProblem> problems;
+            ReadAdifLog(text, log, problems);
+        });
+    HostLog log;
+    std::vector<LogProblem> problems;
+    EXPECT_TRUE(ReadAdifLog("<CALL:4>W1AW " + Text(1000, '<') + "<EOR>", log, problems));
+    EXPECT_TRUE(log.qsos.empty());
+    ASSERT_FALSE(problems.empty());
+    EXPECT_EQ(problems[0].message, "record skipped: unfinished tag on line 1");
 }
 
 }  // namespace

@@ -348,4 +348,121 @@ TEST_F(CabrilloLogTest, AFileThatCannotBeWrittenIsNotAnnounced) {
         << editor.messages[0];
 }
 
+// The QSO lines hold exactly one line each, and each field is one word: a
+// line break in a call or number can neither end the log early nor start a
+// line of its own, and a blank cannot add a field that a reader splits on.
+TEST_F(CabrilloLogTest, EachQsoFieldIsOneWordOnOneLine) {
+    const DateTime t = DateTime::FromParts(2017, 8, 19, 8, 5);
+    struct Case {
+        const char* what;
+        CInfo qso;
+        const char* line;
+    } cases[] = {
+        {"line break and a tag in the call", Qso("DL1ABC\r\nEND-OF-LOG:", 14085, "RTTY", t, "1", "7"),
+         "QSO: 14085 RY 2017-08-19 0805 SM7XYZ        599 1      DL1ABC_END-OF-LOG:  599 7\r\n"},
+        {"a QSO line in the received number", Qso("DL1ABC", 14085, "RTTY", t, "1", "7\nQSO: 14085 RY"),
+         "QSO: 14085 RY 2017-08-19 0805 SM7XYZ        599 1      DL1ABC        599 7_QSO:_14085_RY\r\n"},
+        {"blanks and a tab inside", Qso("DL 1ABC", 14085, "RTTY", t, "0\t01", "1 2  3"),
+         "QSO: 14085 RY 2017-08-19 0805 SM7XYZ        599 0_01   DL_1ABC       599 1_2_3\r\n"},
+        {"blanks and breaks around", Qso(" DL1ABC\r\n", 14085, "RTTY", t, " 1 ", "\r\n7"),
+         "QSO: 14085 RY 2017-08-19 0805 SM7XYZ        599 1      DL1ABC        599 7\r\n"},
+        {"a lone CR and other control characters", Qso("DL1\rABC\x01", 14085, "RTTY", t, "1\x7f", "7"),
+         "QSO: 14085 RY 2017-08-19 0805 SM7XYZ        599 1      DL1_ABC       599 7\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            StateLock lock;
+            g_log.Clear();
+            g_cabrilloExport = 1;
+        }
+        const Text file = Export("SM7XYZ", {c.qso});
+        const size_t from = file.find("\r\nQSO: ");
+        ASSERT_NE(from, Text::npos) << file;
+        EXPECT_EQ(file.substr(from + 2), Text(c.line) + "END-OF-LOG:\r\n");
+    }
+    // The sent call from the editor is one word in the QSO lines too; the
+    // CALLSIGN line keeps it.
+    editor.edit = [](CabrilloHeader& h) { h.callsign = "SM7XYZ /P"; };
+    {
+        StateLock lock;
+        g_log.Clear();
+    }
+    const Text file = Export("SM7XYZ", {Qso("DL1ABC", 14085, "RTTY", t, "1", "7")});
+    EXPECT_NE(file.find("CALLSIGN: SM7XYZ /P\r\n"), Text::npos) << file;
+    EXPECT_NE(file.find("QSO: 14085 RY 2017-08-19 0805 SM7XYZ_/P     599 1      DL1ABC        599 7\r\n"), Text::npos)
+        << file;
+}
+
+// The host's version comes from a file of its own and may hold a lone CR:
+// the CREATED-BY line stays one line.
+TEST_F(CabrilloLogTest, TheHostVersionStaysOnItsLine) {
+    g_hostVersion = "2.19\rEND-OF-LOG:";
+    const Text file = Export("SM7XYZ");
+    EXPECT_NE(file.find("\r\nCREATED-BY: Vokt 2.19 END-OF-LOG:\r\nNAME: "), Text::npos) << file;
+}
+
+// Whatever the call, the log lands in a plain file in the working folder:
+// no device (CON, NUL, COM1, LPT1, ... with or without an extension), no
+// stream or pattern (: * ? < > | "), no control characters, no folder.
+TEST_F(CabrilloLogTest, EveryCallGivesAPlainFileInTheWorkingFolder) {
+    struct Case {
+        const char* call;
+        const char* file;
+    } cases[] = {
+        {"CON", "_CON.cbr"},
+        {"nul", "_nul.cbr"},
+        {"COM1", "_COM1.cbr"},
+        {"LPT9", "_LPT9.cbr"},
+        {"COM0", "_COM0.cbr"},
+        {"Com\xB9", "_Com\xB9.cbr"},
+        {"AUX.P", "_AUX.P.cbr"},
+        {"PRN .X", "_PRN .X.cbr"},
+        {"CONIN$", "_CONIN$.cbr"},
+        {"CON1", "CON1.cbr"},
+        {"COM10", "COM10.cbr"},
+        {"ACON", "ACON.cbr"},
+        {"SM7XYZ:stream", "SM7XYZ_stream.cbr"},
+        {"C:SM7XYZ", "C_SM7XYZ.cbr"},
+        {"A*B?C<D>E|F\"G", "A_B_C_D_E_F_G.cbr"},
+        {"SM7\r\nXYZ", "SM7__XYZ.cbr"},
+        {"SM7\x01XYZ\x1f", "SM7_XYZ_.cbr"},
+        {"..", "...cbr"},
+        {"../SM7XYZ", ".._SM7XYZ.cbr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Text("call '") + c.call + "'");
+        editor.messages.clear();
+        const Text file = Export(c.call);
+        EXPECT_EQ(FileText(c.file), file);
+        ASSERT_EQ(editor.messages.size(), 1u);
+        EXPECT_EQ(editor.messages[0], Text("File produced: ") + c.file);
+    }
+    // A very long call is cut, so that the name stays a valid file name.
+    const Text longCall(5000, 'K');
+    const Text base = CCabrilloLog::FileBaseFor(longCall);
+    EXPECT_EQ(base, Text(CCabrilloLog::kMaxFileBase, 'K'));
+    editor.messages.clear();
+    Export(longCall);
+    EXPECT_EQ(editor.messages, TextList{"File produced: " + base + ".cbr"});
+}
+
+// A failed export leaves the file of the last good export whole and says so.
+TEST_F(CabrilloLogTest, AFailedExportKeepsTheLastGoodFile) {
+    const DateTime t = DateTime::FromParts(2017, 8, 19, 8, 5);
+    const Text good = Export("SM7XYZ", {Qso("DL1ABC", 14085, "RTTY", t, "1", "7")});
+    ASSERT_EQ(editor.messages, TextList{"File produced: SM7XYZ.cbr"});
+    {
+        StateLock lock;
+        g_log.Append(Qso("OH2BH", 7040, "RTTY", t, "2", "3"));
+    }
+    ASSERT_EQ(mkdir("SM7XYZ.cbr.tmp", 0777), 0);  // the new file cannot be made
+    editor.messages.clear();
+    g_cabrilloLog.WriteOutputFromLog();
+    EXPECT_EQ(FileText("SM7XYZ.cbr"), good);
+    ASSERT_EQ(editor.messages.size(), 1u);
+    EXPECT_EQ(editor.messages[0].rfind("File not produced: SM7XYZ.cbr\nThe file cannot be created: ", 0), 0u)
+        << editor.messages[0];
+}
+
 }  // namespace

@@ -5,14 +5,18 @@
 #include <cmath>
 #include <cstddef>
 #include <cstring>
+#include <filesystem>
 #include <limits>
+#include <stdexcept>
 
 #include "platform/date_time.h"
 #include "platform/dir_search.h"
 #include "platform/short_text.h"
 #include "platform/text.h"
 #include "platform/text_file.h"
+#include "support/faulty_files.h"
 #include "support/scratch_dir.h"
+#include "support/watchdog.h"
 
 using testsupport::ReadFile;
 using testsupport::ScratchTest;
@@ -140,10 +144,28 @@ TEST(DateTime, SameAsComparesValidValuesAndNulls) {
     EXPECT_TRUE(a.SameAs(Valid(kAug19 + 0.5)));
     EXPECT_FALSE(a.SameAs(Valid(kAug19 + 0.5 + kSecond)));
     EXPECT_TRUE(DateTime(1.0, DateTime::Status::Null).SameAs(DateTime(2.0, DateTime::Status::Null)));
-    EXPECT_FALSE(DateTime::Invalid().SameAs(DateTime::Invalid()));
+    EXPECT_TRUE(DateTime::Invalid().SameAs(DateTime::Invalid()));
+    EXPECT_FALSE(DateTime(1.0, DateTime::Status::Invalid).SameAs(DateTime(2.0, DateTime::Status::Invalid)));
     EXPECT_FALSE(a.SameAs(DateTime(kAug19 + 0.5, DateTime::Status::Invalid)));
     EXPECT_FALSE(a.SameAs(DateTime(kAug19 + 0.5, DateTime::Status::Null)));
     EXPECT_FALSE(DateTime::Null().SameAs(Valid(0.0)));
+}
+
+// A QSO is found again by the time the host sent with it: whatever the host
+// sends must be the same as itself, or the QSO could never be removed.
+TEST(DateTime, EveryHostValueIsTheSameAsItself) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    const HostDateTime cases[] = {
+        {kAug19, 0, 0}, {nan, 0, 0}, {inf, 0, 0}, {-inf, 0, 0}, {1e300, 0, 0}, {kAug19, 1, 0},
+        {nan, 1, 0},    {0.0, 1, 0}, {kAug19, 2, 0}, {nan, 2, 0}, {kAug19, 7, 0}, {nan, -1, 0},
+    };
+    for (const HostDateTime& c : cases) {
+        const DateTime value = DateTime::FromHost(&c);
+        EXPECT_TRUE(value.SameAs(DateTime::FromHost(&c))) << c.m_dt << " status " << c.m_status;
+    }
+    EXPECT_FALSE(Valid(nan).SameAs(Valid(kAug19)));
+    EXPECT_FALSE(Valid(kAug19).SameAs(Valid(nan)));
 }
 
 // ---- Texts -------------------------------------------------------------------
@@ -307,6 +329,70 @@ TEST_F(TextFiles, WriterWithoutFileDoesNothing) {
     EXPECT_FALSE(unnamed.IsOpen());
 }
 
+// The writer's promises when something fails: Replace never touches the
+// target but to put the whole new file in its place; Append takes back a line
+// that went out in part (and a file it made for it).
+TEST_F(TextFiles, FailuresLeaveTheTargetAsItWas) {
+    using Mode = TextFileWriter::Mode;
+    using Step = TextFileWriter::Step;
+    struct {
+        const char* what;
+        const char* before;  // nullptr: no file
+        Mode mode;
+        long long spaceLeft;
+        bool failReplace;
+        Step step;
+    } cases[] = {
+        {"replace, disk full half-way", "old line\r\n", Mode::Replace, 3, false, Step::Write},
+        {"replace, rename fails", "old line\r\n", Mode::Replace, -1, true, Step::Replace},
+        {"replace of a missing file, disk full", nullptr, Mode::Replace, 0, false, Step::Write},
+        {"append, disk full half-way", "old line\r\n", Mode::Append, 3, false, Step::Write},
+        {"append to a missing file, disk full half-way", nullptr, Mode::Append, 3, false, Step::Write},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::remove("f.txt");
+        if (c.before) WriteFile("f.txt", c.before);
+        testsupport::FaultyFiles files;
+        files.spaceLeft = c.spaceLeft;
+        files.failReplace = c.failReplace;
+        {
+            testsupport::FilesInForce inForce(files);
+            TextFileWriter out("f.txt", c.mode);
+            out.WriteLine("new line");
+            EXPECT_FALSE(out.Close());
+            EXPECT_EQ(out.FailedStep(), c.step);
+            EXPECT_FALSE(out.ErrorText().empty());
+        }
+        EXPECT_EQ(ReadFile("f.txt"), c.before ? c.before : "<missing>");
+        EXPECT_FALSE(testsupport::Exists("f.txt.tmp"));
+    }
+}
+
+TEST_F(TextFiles, ReplaceCommitsOnCloseAndNotWhileAnExceptionUnwinds) {
+    WriteFile("f.txt", "old\r\n");
+    try {
+        TextFileWriter out("f.txt", TextFileWriter::Mode::Replace);
+        out.WriteLine("half of the new content");
+        EXPECT_EQ(ReadFile("f.txt"), "old\r\n");  // untouched while it is written
+        throw std::runtime_error("out of memory, say");
+    } catch (const std::runtime_error&) {
+    }
+    EXPECT_EQ(ReadFile("f.txt"), "old\r\n");
+    EXPECT_FALSE(testsupport::Exists("f.txt.tmp"));
+    {
+        TextFileWriter out("f.txt", TextFileWriter::Mode::Replace);
+        out.WriteLine("new");
+    }  // closed by its end
+    EXPECT_EQ(ReadFile("f.txt"), "new\r\n");
+    // A folder in the target's place is written in place: the open fails.
+    ASSERT_TRUE(std::filesystem::create_directory("dir.txt"));
+    TextFileWriter folder("dir.txt", TextFileWriter::Mode::Replace);
+    EXPECT_FALSE(folder.IsOpen());
+    EXPECT_EQ(folder.FailedStep(), TextFileWriter::Step::Open);
+    EXPECT_FALSE(testsupport::Exists("dir.txt.tmp"));
+}
+
 // ---- Directory search ------------------------------------------------------------
 
 class DirSearch : public ScratchTest {};
@@ -326,6 +412,47 @@ TEST_F(DirSearch, MatchesNamesIgnoringCaseInTheGivenFolder) {
     EXPECT_EQ(FindFiles("Vokt?.ini"), (TextList{"Vokt2.ini"}));
     EXPECT_TRUE(FindFiles("missing/*.ini").empty());
     EXPECT_TRUE(FindFiles("host/").empty());
+}
+
+TEST_F(DirSearch, StarsMatchAnyRunOfCharacters) {
+    for (const char* f : {"Vokt2.ini", "aXbXc.ini", "abc", "a.b.c.ini"}) WriteFile(f, "x");
+    struct { const char* pattern; TextList names; } cases[] = {
+        {"**", {"Vokt2.ini", "a.b.c.ini", "aXbXc.ini", "abc"}},
+        {"*a*b*c*.ini", {"a.b.c.ini", "aXbXc.ini"}},
+        {"a*c", {"abc"}},
+        {"a*c*", {"a.b.c.ini", "aXbXc.ini", "abc"}},
+        {"*?", {"Vokt2.ini", "a.b.c.ini", "aXbXc.ini", "abc"}},
+        {"????", {}},
+        {"???", {"abc"}},
+        {"*.ini*.ini", {}},
+        {"*X*X*X*", {}},
+        {"*x*", {"aXbXc.ini"}},
+        {"********.ini", {"Vokt2.ini", "a.b.c.ini", "aXbXc.ini"}},
+    };
+    for (const auto& c : cases) {
+        TextList found = FindFiles(c.pattern);
+        std::sort(found.begin(), found.end());
+        EXPECT_EQ(found, c.names) << c.pattern;
+    }
+}
+
+// The host folder comes from the host as it is: a folder text full of stars
+// (tens of them, or 64 KiB) must neither take ages nor run out of stack.
+TEST_F(DirSearch, FolderTextsFullOfStarsEnd) {
+    WriteFile("Vokt2.ini", "x");
+    WriteFile(std::string(200, 'a') + ".ini", "x");
+    const Text patterns[] = {
+        Text(30, '*') + "b*.ini",
+        Text(30, '*') + "a*.ini",
+        Text(65536, '*') + "*.ini",
+        Text(65536, '*') + "b",
+        std::string(100, 'a') + Text(40, '*') + "c",
+    };
+    for (const Text& pattern : patterns)
+        testsupport::MustEndWithin(std::chrono::seconds(60), "FindFiles of a pattern of many stars", [&] { FindFiles(pattern); });
+    EXPECT_EQ(FindFiles(Text(30, '*') + "b*.ini").size(), 0u);
+    EXPECT_EQ(FindFiles(Text(30, '*') + "2.ini"), TextList{"Vokt2.ini"});
+    EXPECT_EQ(FindFiles(Text(65536, '*') + "2.ini"), TextList{"Vokt2.ini"});
 }
 
 }  // namespace

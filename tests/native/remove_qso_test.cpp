@@ -2,6 +2,7 @@
 // tables of an emptied log, the call-area marks and the refresh.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <filesystem>
 
 #include "support/host_calls.h"
@@ -26,7 +27,11 @@ TEST_F(RemoveQso, KeyIsExactCallBandModeAndTime) {
         {"invalid key with the same count", Qso(), Qso().Time(InvalidTime(Utc(12, 34).m_dt)), false},
         {"null stored, null pointer key", Qso().NoTimePointer(), Qso().NoTimePointer(), true},
         {"nulls with other counts", Qso().Time(NullTime(1.0)), Qso().Time(NullTime(5.0)), true},
-        {"invalid against invalid", Qso().Time(InvalidTime(7.0)), Qso().Time(InvalidTime(7.0)), false},
+        {"invalid against the same invalid", Qso().Time(InvalidTime(7.0)), Qso().Time(InvalidTime(7.0)), true},
+        {"invalid against an invalid of another count", Qso().Time(InvalidTime(7.0)), Qso().Time(InvalidTime(8.0)), false},
+        {"not a number against itself", Qso().Time(HostDateTime{std::nan(""), 0, 0}), Qso().Time(HostDateTime{std::nan(""), 0, 0}), true},
+        {"infinity against itself", Qso().Time(HostDateTime{HUGE_VAL, 0, 0}), Qso().Time(HostDateTime{HUGE_VAL, 0, 0}), true},
+        {"invalid not a number against itself", Qso().Time(InvalidTime(std::nan(""))), Qso().Time(InvalidTime(std::nan(""))), true},
         {"empty texts", Qso().Call("").Band("20m"), Qso().Call(""), true},
         {"null call stored and null call key", Qso().Call(nullptr), Qso().Call(nullptr), true},
         {"null call key against an empty call", Qso().Call(""), Qso().Call(nullptr), true},
@@ -145,8 +150,10 @@ TEST_F(RemoveQso, RewriteDropsLinesHoldingTheCallAndTheTimeKey) {
         {"seconds do not matter", Qso().Call("SM5AB").Time(Utc(12, 34, 59)), {5, 6, 7, 8, 9}},
         {"12:34 of the longer call keeps the shorter one", Qso().Call("SM5ABC"), {0, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"null call keeps every line", Qso().Call(nullptr), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
-        {"empty call drops every line with the time key", Qso().Call(""), {5, 7, 8}},
-        {"a null time makes the key two blanks", Qso().Call("SM5AB").NoTimePointer(), {6, 9}},
+        {"an empty call names no line", Qso().Call(""), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a call of blanks names no line", Qso().Call("  "), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a null time names no line", Qso().Call("SM5AB").NoTimePointer(), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
+        {"a null time of another count names no line", Qso().Call("SM5AB").Time(NullTime(42966.5)), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
         {"an invalid time is no time of any line", Qso().Call("SM5AB").Time(InvalidTime()), {0, 1, 2, 3, 4, 5, 6, 7, 8, 9}},
     };
     for (const auto& c : cases) {
@@ -167,6 +174,35 @@ TEST_F(RemoveQso, RewriteRestoresTheHeaderAndCopesWithAMissingFile) {
     std::filesystem::remove(kBadFile);
     Remove(Qso());
     EXPECT_EQ(BadFile(), kHeader);
+}
+
+// Whatever time or call the host sent with a QSO, the same arguments remove
+// it again, and with it its own lines of the bad-QSO file (a dupe's line
+// here); the lines of other QSOs stay.
+TEST_F(RemoveQso, TheHostsOwnArgumentsRemoveTheQsoAndItsLines) {
+    struct { const char* what; Qso q; bool linesGo; } cases[] = {
+        {"an invalid time", Qso().Time(InvalidTime(42966.5)), true},
+        {"an invalid time with a NaN count", Qso().Time(InvalidTime(std::nan(""))), true},
+        {"a valid status with a NaN count", Qso().Time(HostDateTime{std::nan(""), 0, 0}), true},
+        {"an infinite count", Qso().Time(HostDateTime{-HUGE_VAL, 0, 0}), true},
+        {"an unknown status", Qso().Time(HostDateTime{42966.5, 9, 0}), true},
+        {"a line break in the call", Qso().Call("SM5\r\nAAA"), true},
+        // A null time names no line of the file: the dupe line stays.
+        {"a null time", Qso().Time(NullTime(42966.5)), false},
+    };
+    const std::string other = "QSO:  14085  RTTY  2017-08-19 1234  DL0TST  599  001  DL1XYZ  599  017   WRONG BAND !!!";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(DoReset(Reset()), 1);
+        Add(Qso().Call("DL1XYZ").Band("160m"));
+        ASSERT_EQ(Add(c.q), 1);
+        ASSERT_EQ(Add(c.q), 1);  // a dupe, with its line
+        const std::string withDupe = BadFile();
+        Remove(c.q);
+        Remove(c.q);
+        EXPECT_EQ(g_log.size(), 0u);
+        EXPECT_EQ(BadFile(), c.linesGo ? BadFileWith({other}) : withDupe);
+    }
 }
 
 }  // namespace

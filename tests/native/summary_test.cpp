@@ -330,4 +330,26 @@ TEST_F(Summary, MinusOneThroughTheArgumentInEveryMode) {
     }
 }
 
+// The HTML summary goes into the host's HTML view: the operator's call is
+// shown as text, never read as markup; the plain text keeps it as it is.
+TEST_F(Summary, TheOperatorsCallIsTextInTheHtmlSummary) {
+    struct { const char* call; const char* shown; } cases[] = {
+        {"DL0TST", "DL0TST"},
+        {"<script>alert(1)</script>", "&lt;script&gt;alert(1)&lt;/script&gt;"},
+        {"A&B", "A&amp;B"},
+        {"\"quoted\" 'single'", "&quot;quoted&quot; &#39;single&#39;"},
+        {"&amp;", "&amp;amp;"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.call);
+        ASSERT_EQ(DoReset(Reset().OwnCall(c.call)), 1);
+        Add(Qso());
+        g_htmlOutput = 1;
+        const std::string html = Result();
+        EXPECT_TRUE(Has(html, std::string("<center>Contestant:  <b>") + c.shown + "</center></b><table>")) << html;
+        g_htmlOutput = 0;
+        EXPECT_TRUE(Has(Result(), std::string("\t       Contestant: ") + c.call + "\r\n"));
+    }
+}
+
 }  // namespace

@@ -76,9 +76,25 @@ int UsesRussianUi(const std::string& country) {
 }
 
 bool TimesEqual(const DateTime& a, const DateTime& b) {
-    if (a.GetStatus() == DateTime::Status::Valid && b.GetStatus() == DateTime::Status::Valid)
-        return a.Days() == b.Days();
-    return a.GetStatus() == DateTime::Status::Null && b.GetStatus() == DateTime::Status::Null;
+    if (a.GetStatus() != b.GetStatus()) return false;
+    if (a.GetStatus() == DateTime::Status::Null) return true;
+    const double x = a.Days(), y = b.Days();
+    return x == y || std::memcmp(&x, &y, sizeof x) == 0;
+}
+
+// Outside texts in the HTML summary: the five characters HTML gives meaning to.
+std::string HtmlText(const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '&') out += "&amp;";
+        else if (c == '<') out += "&lt;";
+        else if (c == '>') out += "&gt;";
+        else if (c == '"') out += "&quot;";
+        else if (c == '\'') out += "&#39;";
+        else out += c;
+    }
+    return out;
 }
 
 std::string Blanked(std::string text) {
@@ -231,11 +247,13 @@ int Model::RemoveData(const char* call, const HostDateTime* qsoTime, const char*
         }
     }
     // Rewrite: read, (tables), write.
-    const std::string timeKey = " " + keyTime.Format("%H%M") + " ";
+    const std::string lineCall = Blanked(keyCall), when = keyTime.Format("%H%M");
+    const std::string timeKey = " " + when + " ";
+    const bool namesLines = call != nullptr && lineCall.find_first_not_of(' ') != std::string::npos && !when.empty();
     std::vector<std::string> lines, kept;
     ReadLines(BadQsoPath(), lines);
     for (size_t i = 1; i < lines.size(); ++i) {
-        if (call != nullptr && HasText(lines[i], keyCall) && HasText(lines[i], timeKey)) continue;
+        if (namesLines && HasText(lines[i], lineCall) && HasText(lines[i], timeKey)) continue;
         kept.push_back(lines[i]);
     }
     if (log.empty()) {
@@ -382,7 +400,7 @@ const std::string& Model::GetResult(int* result) {
                "collapse; }th, td{ padding: 1px; text-align: middle; }th,td{ background-color: #fffac6; color: "
                "black}</style></head><body>";
         out += Printf("<center><b>%s</b></center><center>Contestant:  <b>%s</center></b><table>", title.c_str(),
-                      ownCall.c_str());
+                      HtmlText(ownCall).c_str());
         out += Printf("<tr><th> %s</th><th> %s</th><th> %s</th><th> %s</th><th> %s</th><th> %s</th><th> "
                       "%s</th><th> %s</th></tr>",
                       "Band", "QSOs", "Points", "DXCC", "K", "JA", "VE", "VK");
@@ -513,7 +531,8 @@ const std::string& Model::GetResult(int* result) {
             out += Printf("<tr><th> <center>%s</center></th><td><center>%i</center></td><td><center>%i</center></"
                           "td><td><center>%i</center></td><td><center>%i</center></td><td><center>%i</center></"
                           "td><td><center>%i</center></td><td><center>%i</center></td></tr>",
-                          band.c_str(), qsos, points, distinctEntities, distinctK, distinctJA, distinctVE, distinctVK);
+                          HtmlText(band).c_str(), qsos, points, distinctEntities, distinctK, distinctJA, distinctVE,
+                          distinctVK);
         else
             out += Printf("%s\t %i\t %i\t %i\t %i\t %i\t %i\t %i\r\n", band.c_str(), qsos, points, distinctEntities,
                           distinctK, distinctJA, distinctVE, distinctVK);

@@ -11,6 +11,12 @@
 //   it never touches the per-slot tables;
 // - the score is computed in 64 bits;
 // - CR and LF inside the texts of a bad-QSO line become blanks;
+// - a removal drops the bad-QSO lines holding the call (its CR and LF as
+//   blanks) and the time key, but a null call, a call of blanks only or a
+//   null time drops none;
+// - a time is the same as another when both are null, or both have the same
+//   status and the same count (a NaN count the same as itself);
+// - the operator's call and the band names in the HTML summary are escaped;
 // - files are read and written byte for byte, lines ending in CR LF.
 //
 // It shares only the date-time value (platform/date_time.h) with the engine.

@@ -412,6 +412,33 @@ TEST_F(CabrilloDialogTest, TheFileIsNamedAfterTheCall) {
     }
 }
 
+// Calls that Windows would take for a device or a stream still give a plain
+// file in the working folder, which replaces the file of an earlier export
+// whole and leaves no temporary file behind.
+TEST_F(CabrilloDialogTest, EveryCallGivesAPlainFileThatReplacesTheLastOne) {
+    struct Case {
+        const char* call;
+        const char* file;
+    } cases[] = {
+        {"CON", "_CON.cbr"},
+        {"nul", "_nul.cbr"},
+        {"COM1", "_COM1.cbr"},
+        {"LPT1.X", "_LPT1.X.cbr"},
+        {"SM7XYZ:stream", "SM7XYZ_stream.cbr"},
+        {"A*B?C<D>E|F", "A_B_C_D_E_F.cbr"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        WriteFile(c.file, "an earlier export\r\n");
+        const Run run = Export(c.call, kLog, [&](DialogWindow& d) { d.Click(IDOK); });
+        EXPECT_EQ(run.messages, TextList{Text("File produced: ") + c.file});
+        const Text file = ReadFile(c.file);
+        EXPECT_EQ(file.rfind("START-OF-LOG: 3.0\r\n", 0), 0u) << file;
+        EXPECT_NE(file.find(Text("\r\nCALLSIGN: ") + c.call + "\r\n"), Text::npos);
+        EXPECT_FALSE(FileExists(Text(c.file) + ".tmp"));
+    }
+}
+
 // The settings text without the line that begins with `key`.
 Text WithoutLine(const Text& settings, const char* key) {
     Text out;
