@@ -22,7 +22,11 @@ void Setup::OnStatsUpdate() {
     UpdateViews();
     if (!m_host.HasObject()) return;
 
-    const Text call = HostEntryText(m_host).value_or(Text());
+    Text call;
+    {
+        const HostCallInProgress inHostCall;
+        call = HostEntryText(m_host).value_or(Text());
+    }
     if (WindowsClosing()) return;  // the host's answer came while closing began
     {
         StateLock lock;
@@ -36,7 +40,11 @@ void Setup::OnStatsUpdate() {
     }
     if (call.size() == 1 || call.size() == 2) return;  // a call still being typed
 
-    const std::optional<double> frequency = HostFrequency(m_host);
+    std::optional<double> frequency;
+    {
+        const HostCallInProgress inHostCall;
+        frequency = HostFrequency(m_host);
+    }
     if (WindowsClosing()) return;
     const int slot = frequency ? BandSlotOfFrequency(*frequency) : -1;
     const int listSlot = slot >= 0 ? slot : g_currentBand;
@@ -58,6 +66,7 @@ void Setup::OnStatsUpdate() {
     }
 
     if (frequency && std::fabs(*frequency - g_lastFrequency) > 300) {
+        const HostCallInProgress inHostCall;
         HostCommand(m_host, "<SP1>");
         g_lastFrequency = *frequency;
     }

@@ -54,3 +54,15 @@ void NoteSetupWindowOpen(HWND setup);
 // True once the host's thread has begun to close the windows: the refresh
 // then does nothing more.
 bool WindowsClosing();
+
+// Marks the window thread as inside a call into the host's automation
+// object for its lifetime. Such a call ends only once the host's thread has
+// answered it, which a waiting host's thread does (it keeps COM flowing):
+// an unload waits for it rather than stop the thread in the middle of COM.
+class HostCallInProgress {
+public:
+    HostCallInProgress();
+    ~HostCallInProgress();
+    HostCallInProgress(const HostCallInProgress&) = delete;
+    HostCallInProgress& operator=(const HostCallInProgress&) = delete;
+};

@@ -21,6 +21,8 @@ std::atomic<bool> g_closing{false};
 // that needs the loader lock (the unload holds it), so it leaves COM and the
 // host's interface as they are.
 std::atomic<bool> g_unloading{false};
+// The window thread is inside a call into the host's automation object.
+std::atomic<bool> g_inHostCall{false};
 // The window thread has begun to run our code (a thread that has not is
 // still in the system's thread start, which needs the loader lock too).
 std::atomic<bool> g_threadEntered{false};
@@ -30,8 +32,11 @@ std::atomic<bool> g_threadEntered{false};
 HANDLE g_thread = nullptr;
 HANDLE g_threadDone = nullptr;
 
-// How long an unload waits for the window thread before it stops it.
+// How long an unload waits for the window thread before it stops it, and
+// how long at most while the thread waits for the host's answer (which the
+// unload's wait lets through).
 constexpr DWORD kUnloadBoundMs = 1500;
+constexpr DWORD kHostCallBoundMs = 10000;
 
 void ForgetThread() {
     if (g_thread) CloseHandle(g_thread);
@@ -57,7 +62,10 @@ void RunWindowThread() {
     // one, so the host's interface can go now; left for the thread's end,
     // its release would call the host's thread from inside the system's
     // thread exit, which holds the loader lock.
-    setup->ReleaseHost();
+    {
+        const HostCallInProgress inHostCall;
+        setup->ReleaseHost();
+    }
     setup.reset();
     // Leaving the apartment may free libraries, which waits for the loader
     // lock an unload holds; then the thread's end leaves it instead.
@@ -107,6 +115,20 @@ bool CloseAllWindows(DWORD boundMs) {
     return true;
 }
 
+namespace {
+
+// Closes, waiting on while the window thread is inside a host call (it ends
+// when the host answers, and this wait lets the answer through); false when
+// the thread is stuck elsewhere (on the loader lock, most likely).
+bool CloseUnlessStuck() {
+    for (DWORD waited = 0;; waited += kUnloadBoundMs) {
+        if (CloseAllWindows(kUnloadBoundMs)) return true;
+        if (!g_inHostCall.load() || waited >= kHostCallBoundMs) return false;
+    }
+}
+
+}  // namespace
+
 void ExitInstance(bool processExit) {
     if (processExit || !g_threadDone) return;
     g_unloading = true;
@@ -114,7 +136,7 @@ void ExitInstance(bool processExit) {
         // Still in the system's thread start, which waits for the loader
         // lock this unload holds: it would go on into an unloaded library.
         TerminateThread(g_thread, 1);
-    } else if (!CloseAllWindows(kUnloadBoundMs)) {
+    } else if (!CloseUnlessStuck()) {
         // The thread is stuck (on the loader lock this unload holds, most
         // likely). It must not run again once the library is gone.
         TerminateThread(g_thread, 1);
@@ -143,3 +165,6 @@ void NoteSetupWindowOpen(HWND setup) {
 }
 
 bool WindowsClosing() { return g_closing.load(); }
+
+HostCallInProgress::HostCallInProgress() { g_inHostCall = true; }
+HostCallInProgress::~HostCallInProgress() { g_inHostCall = false; }
