@@ -32,12 +32,14 @@ PluginWindows FindPluginWindows() {
     PluginWindows found;
     std::vector<HWND> all;
     EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&all));
+    // By its controls, not its title: reading a title sends a message, which
+    // the window thread may not answer while it waits for this thread.
     for (HWND w : all) {
-        char title[256] = "";
-        GetWindowTextA(w, title, sizeof title);
-        if (Text(title).rfind("Setup SARTG-WW-RTTY", 0) == 0 || Text(title).find(" SARTG-WW-RTTY") != Text::npos) {
+        DWORD process = 0;
+        const DWORD thread = GetWindowThreadProcessId(w, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(w) && GetDlgItem(w, 1278)) {
             found.setup = w;
-            found.thread = GetWindowThreadProcessId(w, nullptr);
+            found.thread = thread;
         }
     }
     if (!found.setup) return found;

@@ -62,7 +62,7 @@ Setup::Setup(HICON icon)
         return 0;
     });
     RouteMessage(kResetDistrictsMessage, [this](WPARAM, LPARAM) -> Reply {
-        if (m_callArea.window) m_callArea.window->ResetDistricts();
+        if (TakeDistrictReset() && !WindowsClosing() && m_callArea.window) m_callArea.window->ResetDistricts();
         return 0;
     });
 }

@@ -52,8 +52,11 @@ public:
 // When closing has begun already, the window ends at once.
 void NoteSetupWindowOpen(HWND setup);
 // True once the host's thread has begun to close the windows: the refresh
-// then does nothing more.
+// and the district reset then do nothing more.
 bool WindowsClosing();
+// Takes the posted district reset (the message handler calls it first);
+// false when none was pending.
+bool TakeDistrictReset();
 
 // Marks the window thread as inside a call into the host's automation
 // object for its lifetime. Such a call ends only once the host's thread has

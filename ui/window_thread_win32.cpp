@@ -26,6 +26,8 @@ std::atomic<bool> g_inHostCall{false};
 // The window thread has begun to run our code (a thread that has not is
 // still in the system's thread start, which needs the loader lock too).
 std::atomic<bool> g_threadEntered{false};
+// A district reset is posted and not yet taken by the window thread.
+std::atomic<bool> g_districtResetPending{false};
 
 // The host's thread alone: the running (or last) window thread and the event
 // it sets as its very last act.
@@ -91,6 +93,7 @@ void StartUiThread() {
     if (g_threadDone) return;  // an old thread that never ended: leave it be
     g_closing = false;
     g_threadEntered = false;
+    g_districtResetPending = false;
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!done) return;
     HANDLE thread = CreateThread(nullptr, 0, &UiThreadProc, done, 0, nullptr);
@@ -156,8 +159,14 @@ void UiEngineHooks::PostStatsUpdate() {
 }
 
 void UiEngineHooks::ResetCallAreaMarks() {
-    if (HWND setup = g_setupHandle.load()) PostMessageA(setup, kResetDistrictsMessage, 0, 0);
+    // One reset waiting is enough: it runs before the refreshes posted after
+    // it. Removals faster than 40 districts repaint would otherwise pile up
+    // resets ahead of everything else, the close message included.
+    HWND setup = g_setupHandle.load();
+    if (setup && !g_districtResetPending.exchange(true)) PostMessageA(setup, kResetDistrictsMessage, 0, 0);
 }
+
+bool TakeDistrictReset() { return g_districtResetPending.exchange(false); }
 
 void NoteSetupWindowOpen(HWND setup) {
     g_setupHandle = setup;
