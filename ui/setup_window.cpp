@@ -92,10 +92,10 @@ bool Setup::OnInitDialog() {
     window.SetLargeIcon(m_icon);
     window.SetSmallIcon(m_icon);
 
+    ComPtr<IDispatch> host;
+    if (SUCCEEDED(GetActiveDispatch(kHostProgId, host))) m_host.Attach(std::move(host));
     {
         const HostCallInProgress inHostCall;
-        ComPtr<IDispatch> host;
-        if (SUCCEEDED(GetActiveDispatch(kHostProgId, host))) m_host.Attach(std::move(host));
         HostCommand(m_host, "<MODE:RTTY>");
         HostCommand(m_host, "<BAUDRATE:45.45>");
     }

@@ -34,11 +34,12 @@ std::atomic<bool> g_districtResetPending{false};
 HANDLE g_thread = nullptr;
 HANDLE g_threadDone = nullptr;
 
-// How long an unload waits for the window thread before it stops it, and
-// how long at most while the thread waits for the host's answer (which the
-// unload's wait lets through).
-constexpr DWORD kUnloadBoundMs = 1500;
-constexpr DWORD kHostCallBoundMs = 10000;
+// How long an unload waits for the window thread before it stops it, and a
+// little more when the thread is inside a host call: the host's thread may
+// have spent the wait answering that very call (a slow host), and the thread
+// then ends at once.
+constexpr DWORD kUnloadBoundMs = 1200;
+constexpr DWORD kHostCallGraceMs = 500;
 
 void ForgetThread() {
     if (g_thread) CloseHandle(g_thread);
@@ -120,14 +121,11 @@ bool CloseAllWindows(DWORD boundMs) {
 
 namespace {
 
-// Closes, waiting on while the window thread is inside a host call (it ends
-// when the host answers, and this wait lets the answer through); false when
-// the thread is stuck elsewhere (on the loader lock, most likely).
+// Closes, with the grace above for a thread inside a host call; false when
+// the thread is stuck (on the loader lock, most likely).
 bool CloseUnlessStuck() {
-    for (DWORD waited = 0;; waited += kUnloadBoundMs) {
-        if (CloseAllWindows(kUnloadBoundMs)) return true;
-        if (!g_inHostCall.load() || waited >= kHostCallBoundMs) return false;
-    }
+    if (CloseAllWindows(kUnloadBoundMs)) return true;
+    return g_inHostCall.load() && CloseAllWindows(kHostCallGraceMs);
 }
 
 }  // namespace
