@@ -85,8 +85,20 @@ void Setup::OnStatsUpdate() {
             area->ResetDistricts();
         }
         Window(area->Handle()).SetText(CallAreaTitle(s.russianUi, label));
+        // The districts show the band's lists as they are now: marked when
+        // listed, green again when a removal took them out of the lists
+        // (a refresh between the removal and the next summary may have
+        // marked them from the lists of before).
+        bool listed[kDistrictCount] = {};
         for (const TextList* list : {&s.areasK, &s.areasVE, &s.areasJA, &s.areasVK})
-            for (const Text& key : *list) area->MarkDistrict(DistrictOfAreaKey(key));
+            for (const Text& key : *list) {
+                const int k = DistrictOfAreaKey(key);
+                if (k < 0) continue;
+                listed[k] = true;
+                area->MarkDistrict(k);
+            }
+        for (int k = 0; k < kDistrictCount; ++k)
+            if (!listed[k]) area->UnmarkDistrict(k);
         area->PushToControls();
     }
 

@@ -49,6 +49,13 @@ void Call_Area::ResetDistricts() {
     }
 }
 
+void Call_Area::UnmarkDistrict(int k) {
+    if (k < 0 || k >= kDistrictCount || !m_areaFlags[k]) return;
+    m_areaFlags[k] = 0;
+    m_areaButtons[k].SetBackColor(kDistrictFace);
+    m_areaButtons[k].SetTextColor(kDistrictCaption);
+}
+
 void Call_Area::MarkDistrict(int k) {
     if (k < 0 || k >= kDistrictCount || m_areaFlags[k]) return;
     m_areaFlags[k] = 1;

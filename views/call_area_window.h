@@ -30,6 +30,8 @@ public:
     void ResetDistricts();
     // Marks district k as worked (repainted at once), unless it is marked.
     void MarkDistrict(int k);
+    // Paints a marked district k green again and forgets its mark.
+    void UnmarkDistrict(int k);
 
     Brush m_brush;
     int m_areaFlags[kDistrictCount] = {};

@@ -212,10 +212,14 @@ void LiveWindowsTest::StartLog(const Text& ownCountry, const Text& ownContinent)
     Calls().Reset(HostFolder(), 0, "SM5TST", DateTime::FromParts(2017, 8, 19, 0, 0),
                   DateTime::FromParts(2017, 8, 20, 23, 59), ownCountry, ownContinent);
     LiveWindows found;
-    const bool up = WaitUntil([&] {
-        found = FindLiveWindows();
-        return found.setup && (!dxcc || found.dxcc) && (!area || found.callArea) && (!ext || found.dxccExt);
-    });
+    // The first window with Cyrillic text in a new prefix can wait many
+    // seconds for Wine's font cache.
+    const bool up = WaitUntil(
+        [&] {
+            found = FindLiveWindows();
+            return found.setup && (!dxcc || found.dxcc) && (!area || found.callArea) && (!ext || found.dxccExt);
+        },
+        40000);
     m_windows = found;
     ASSERT_TRUE(up) << "windows open: setup " << (found.setup != nullptr) << ", DXCC " << (found.dxcc != nullptr)
                     << ", call areas " << (found.callArea != nullptr) << ", extended " << (found.dxccExt != nullptr);
