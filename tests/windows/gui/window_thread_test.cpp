@@ -100,7 +100,9 @@ protected:
         }
         return true;
     }
-    Windows WaitForWindows(int count, DWORD ms = 5000) {
+    // The first window with Cyrillic text in a new prefix can wait many
+    // seconds for Wine's font cache.
+    Windows WaitForWindows(int count, DWORD ms = 40000) {
         Windows w;
         PumpUntil([&] { return (w = FindWindows()).Count() >= count; }, ms);
         return w;
@@ -366,7 +368,7 @@ TEST_F(WindowThreadTest, UnloadAndResetWhileTheWindowThreadWaitsForASlowHost) {
     m_host->SetDelay(1500);
     m_host->SetEntryText("SM5AAA");
     ASSERT_EQ(Reset(), 1);
-    ASSERT_NE(WaitForWindows(1, 15000).setup, nullptr);
+    ASSERT_NE(WaitForWindows(1).setup, nullptr);
     // The first refresh is inside the host's entry-text call now, or soon.
     PumpMessagesFor(200);
     const auto t0 = std::chrono::steady_clock::now();
