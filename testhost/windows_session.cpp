@@ -1,7 +1,6 @@
 #include "testhost/windows_session.h"
 
 #include <windows.h>
-#include <commctrl.h>
 
 #include <memory>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "platform/profile.h"
 #include "testhost/host_automation.h"
 #include "testhost/png_writer.h"
+#include "testhost/window_shots.h"
 
 namespace {
 
@@ -52,46 +52,11 @@ PluginWindows FindPluginWindows() {
     return found;
 }
 
-// The window as it stands on the screen, title bar and frame included.
+// The window's picture from the screen, as a PNG file.
 bool Capture(HWND window, const Text& path) {
-    RECT r;
-    if (!GetWindowRect(window, &r)) return false;
-    const int width = r.right - r.left, height = r.bottom - r.top;
-    if (width <= 0 || height <= 0) return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, r.left, r.top, SRCCOPY);
-    GdiFlush();
-    std::vector<unsigned char> rgb(static_cast<size_t>(width) * height * 3);
-    const auto* pixels = static_cast<const unsigned char*>(bits);
-    for (size_t i = 0; i < static_cast<size_t>(width) * height; ++i) {
-        rgb[i * 3] = pixels[i * 4 + 2];
-        rgb[i * 3 + 1] = pixels[i * 4 + 1];
-        rgb[i * 3 + 2] = pixels[i * 4];
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return WritePng(path, width, height, rgb);
-}
-
-// Clicks a tab of the tab control as the mouse does.
-void ClickTab(HWND tab, int index) {
-    RECT item{};
-    if (!SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return;
-    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(tab, WM_LBUTTONUP, 0, at);
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    return CaptureWindow(window, width, height, rgb) && WritePng(path, width, height, rgb);
 }
 
 // The pictures, taken on a thread of their own: it may wait for the plug-in's

@@ -4,6 +4,7 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "testhost/window_shots.h"
 #include "tests/windows/gui/live_windows.h"
 #include "views/continent_pages.h"
 
@@ -29,15 +30,6 @@ Text ShownPage(HWND ext, const ContinentPageWindows& pages) {
     if (shown.empty()) shown = "none";
     const LRESULT tab = SendMessageA(GetDlgItem(ext, kTabControlId), TCM_GETCURSEL, 0, 0);
     return shown + Format(", tab %d", static_cast<int>(tab));
-}
-
-// A click on a tab, as the mouse makes it.
-void ClickTab(HWND tab, int index) {
-    RECT item{};
-    if (!SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return;
-    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageA(tab, WM_LBUTTONUP, 0, at);
 }
 
 class PagesTest : public LiveWindowsTest {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/text.h"
+#include "testhost/window_shots.h"
 
 // One combo box as the operator sees it.
 struct ComboView {
@@ -85,6 +86,3 @@ private:
 
 // A visible dialog ("#32770") of `thread` with this caption, or null.
 HWND FindThreadDialog(DWORD thread, const Text& caption);
-
-// The pixels of a window as it stands on the screen, as rows of RGB.
-bool CaptureWindow(HWND window, int& width, int& height, std::vector<unsigned char>& rgb);

@@ -1,0 +1,47 @@
+#include "testhost/window_shots.h"
+
+#include <commctrl.h>
+
+#include "platform/win32/handles.h"
+
+bool CaptureWindow(HWND window, int& width, int& height, std::vector<unsigned char>& rgb) {
+    RECT r{};
+    if (!GetWindowRect(window, &r)) return false;
+    width = r.right - r.left;
+    height = r.bottom - r.top;
+    if (width <= 0 || height <= 0) return false;
+    WindowDc screen(nullptr);
+    MemoryDc memory(CreateCompatibleDC(screen.Get()));
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;  // top-down rows
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    Bitmap picture(CreateDIBSection(screen.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    if (!memory || !picture || !bits) return false;
+    {
+        SelectedObject selected(memory.Get(), picture.Get());
+        // The screen as it shows the window: the dialog with its controls.
+        if (!BitBlt(memory.Get(), 0, 0, width, height, screen.Get(), r.left, r.top, SRCCOPY)) return false;
+        GdiFlush();
+    }
+    rgb.resize(static_cast<size_t>(width) * height * 3);
+    const auto* bgra = static_cast<const unsigned char*>(bits);
+    for (size_t i = 0, n = static_cast<size_t>(width) * height; i < n; ++i) {
+        rgb[3 * i] = bgra[4 * i + 2];
+        rgb[3 * i + 1] = bgra[4 * i + 1];
+        rgb[3 * i + 2] = bgra[4 * i];
+    }
+    return true;
+}
+
+void ClickTab(HWND tab, int index) {
+    RECT item{};
+    if (!SendMessageA(tab, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item))) return;
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageA(tab, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageA(tab, WM_LBUTTONUP, 0, at);
+}
