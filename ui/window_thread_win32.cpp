@@ -18,8 +18,8 @@ namespace {
 std::atomic<HWND> g_setupHandle{nullptr};
 std::atomic<bool> g_closing{false};
 // The library is being unloaded: the window thread ends without anything
-// that needs the loader lock (the unload holds it), so it leaves COM and the
-// host's interface as they are.
+// that needs the loader lock (the unload holds it): its view windows are
+// abandoned to the thread's end, and so is its COM apartment.
 std::atomic<bool> g_unloading{false};
 // The window thread is inside a call into the host's automation object.
 std::atomic<bool> g_inHostCall{false};
