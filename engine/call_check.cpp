@@ -11,6 +11,10 @@ int CheckCall(const CheckArgs& a) {
         if (g_refreshPending.compare_exchange_strong(expected, 0)) Hooks().PostStatsUpdate();
     }
     StateLock lock;
+    // Kept for the windows' hints: what the host knows of the call it checks.
+    g_checkedCall = FromHost(a.call);
+    g_checkedCountry = FromHost(a.country);
+    g_checkedAreaText = FromHost(a.areaText);
     const int cannotJudge = (g_hostVersion == "2.19" || g_hostVersion == "2.20") ? 1 : 4;
     if (a.band && a.compareBand && !EqualsNoCase(a.band, a.compareBand)) return cannotJudge;
     if (!g_bandRules.Contains(a.band) || !g_modeRules.Contains(a.mode)) return cannotJudge;

@@ -251,6 +251,41 @@ bool ContestLog::HasBandArea(std::string_view band, AreaField field, int digit) 
     return counts && counts->areas[static_cast<int>(field)][digit] > 0;
 }
 
+TextList ContestLog::EntitiesOnlyElsewhere(std::string_view band, const std::string_view* others,
+                                           size_t otherCount) const {
+    TextList out;
+    const BandCounts* here = CountsOf(band);
+    std::vector<const BandCounts*> seen;  // the other bands walked so far
+    seen.reserve(otherCount);
+    for (size_t i = 0; i < otherCount; ++i) {
+        const BandCounts* there = others[i] == band ? nullptr : CountsOf(others[i]);
+        if (!there || std::find(seen.begin(), seen.end(), there) != seen.end()) continue;
+        for (const auto& entry : there->countries) {
+            if (here && here->countries.count(entry.first)) continue;
+            bool listed = false;  // by an earlier band
+            for (const BandCounts* earlier : seen)
+                if ((listed = earlier->countries.count(entry.first) != 0)) break;
+            if (!listed) out.push_back(entry.first);
+        }
+        seen.push_back(there);
+    }
+    return out;
+}
+
+uint64_t ContestLog::AreasOnlyElsewhere(std::string_view band, const std::string_view* others,
+                                        size_t otherCount) const {
+    const BandCounts* here = CountsOf(band);
+    uint64_t elsewhere = 0;
+    for (size_t i = 0; i < otherCount; ++i) {
+        const BandCounts* there = others[i] == band ? nullptr : CountsOf(others[i]);
+        if (!there) continue;
+        for (int f = 0; f < 4; ++f)
+            for (int d = 0; d < 10; ++d)
+                if (there->areas[f][d] > 0 && !(here && here->areas[f][d] > 0)) elsewhere |= uint64_t{1} << (10 * f + d);
+    }
+    return elsewhere;
+}
+
 long ContestLog::FindFirst(std::string_view call, std::string_view band, std::string_view mode,
                            const DateTime& time) const {
     for (QsoHandle h = m_chains.Head(call, band); h != kNoQso; h = m_pool[h].next) {

@@ -59,6 +59,9 @@ Text g_ownCountry;
 Text g_ownContinent;
 Text g_hostFolder;
 Text g_currentCall;
+Text g_checkedCall;
+Text g_checkedCountry;
+Text g_checkedAreaText;
 Text g_contestYear;
 Text g_ownCall;
 Text g_startDate;
@@ -93,7 +96,8 @@ void ResetEngineToLoadState() {
     ClearLogAndTables();
     for (TextList& row : g_workedWithRows) row.clear();
     g_bandSlotNames.clear();
-    for (Text* t : {&g_ownCountry, &g_ownContinent, &g_hostFolder, &g_currentCall, &g_contestYear, &g_ownCall,
+    for (Text* t : {&g_ownCountry, &g_ownContinent, &g_hostFolder, &g_currentCall, &g_checkedCall, &g_checkedCountry,
+                    &g_checkedAreaText, &g_contestYear, &g_ownCall,
                     &g_startDate, &g_endDate, &g_hostVersion, &g_badQsoFileName, &g_resultText})
         t->clear();
     g_htmlOutput = 0;

@@ -263,6 +263,13 @@ public:
     bool HasBandCountry(std::string_view band, const Text& country) const;
     // Stored records on this band whose area field `field` holds `digit`.
     bool HasBandArea(std::string_view band, AreaField field, int digit) const;
+    // The entity keys stored on at least one of the bands `others` and on no
+    // record of `band`, each once, in no particular order. Costs what the
+    // bands' entity indexes hold, never a walk of the log.
+    TextList EntitiesOnlyElsewhere(std::string_view band, const std::string_view* others, size_t otherCount) const;
+    // The same for the call areas: bit 10 * field + digit (AreaField order)
+    // set for each area stored on one of `others` and not on `band`.
+    uint64_t AreasOnlyElsewhere(std::string_view band, const std::string_view* others, size_t otherCount) const;
     // Index of the first record with this call, band and mode whose time is
     // the same as `time` (DateTime::SameAs); -1 when there is none.
     long FindFirst(std::string_view call, std::string_view band, std::string_view mode, const DateTime& time) const;
@@ -306,6 +313,11 @@ extern Text g_ownCountry;
 extern Text g_ownContinent;
 extern Text g_hostFolder;
 extern Text g_currentCall;
+// What the host passed with its last call check (CheckCall0): the call, its
+// entity key and its area text, as sent. Empty before any check.
+extern Text g_checkedCall;
+extern Text g_checkedCountry;
+extern Text g_checkedAreaText;
 extern Text g_contestYear;
 extern Text g_ownCall;
 extern Text g_startDate;

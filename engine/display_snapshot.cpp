@@ -1,6 +1,54 @@
 #include "engine/display_snapshot.h"
 
-DisplaySnapshot TakeDisplaySnapshot(const Text& call, int slot) {
+#include <string_view>
+
+#include "engine/call_area.h"
+
+namespace {
+
+// The area key prefixes in AreaField order.
+const char* const kAreaPrefixes[4] = {"JA", "K", "VE", "VK"};
+
+Text AreaKey(int field, int digit) { return Text(kAreaPrefixes[field]) + static_cast<char>('0' + digit); }
+
+// Under the state lock.
+void TakeHints(const Text& call, int slot, MultHints& h) {
+    const std::string_view labels[kBandSlotCount] = {kBandSlotLabels[0], kBandSlotLabels[1], kBandSlotLabels[2],
+                                                     kBandSlotLabels[3], kBandSlotLabels[4], kBandSlotLabels[5]};
+    if (!call.empty() && call == g_checkedCall && !g_checkedCountry.empty()) {
+        h.callChecked = true;
+        h.country = g_checkedCountry;
+        CInfo scratch;
+        SetCallArea(scratch, g_checkedCountry, g_checkedAreaText);
+        int digit = -1;
+        const AreaField field = SetAreaField(scratch, digit);
+        if (field != AreaField::None) h.areaKey = AreaKey(static_cast<int>(field), digit);
+        for (int r = 0; r < kBandSlotCount; ++r) {
+            const size_t i = static_cast<size_t>(r);
+            h.countryWorked[i] = g_log.HasBandCountry(labels[i], h.country);
+            h.areaWorked[i] = field != AreaField::None && g_log.HasBandArea(labels[i], field, digit);
+        }
+    }
+    if (slot < 0 || slot >= kBandSlotCount) return;
+    const std::string_view here = labels[slot];
+    h.fillEntities = g_log.EntitiesOnlyElsewhere(here, labels, kBandSlotCount);
+    const uint64_t areas = g_log.AreasOnlyElsewhere(here, labels, kBandSlotCount);
+    for (int f = 0; f < 4; ++f)
+        for (int d = 0; d < 10; ++d)
+            if (areas & (uint64_t{1} << (10 * f + d))) h.fillAreas.push_back(AreaKey(f, d));
+}
+
+}  // namespace
+
+Text CallAreaKeyOf(const Text& country, const Text& areaText) {
+    CInfo scratch;
+    SetCallArea(scratch, country, areaText);
+    int digit = -1;
+    const AreaField field = SetAreaField(scratch, digit);
+    return field == AreaField::None ? Text() : AreaKey(static_cast<int>(field), digit);
+}
+
+DisplaySnapshot TakeDisplaySnapshot(const Text& call, int slot, bool hints) {
     DisplaySnapshot s;
     StateLock lock;
     if (slot >= 0 && slot < kBandSlotCount) {
@@ -28,5 +76,9 @@ DisplaySnapshot TakeDisplaySnapshot(const Text& call, int slot) {
     s.contestYear = g_contestYear;
     s.russianUi = g_russianUi != 0;
     s.logSize = g_log.size();
+    if (hints) {
+        s.hintsTaken = true;
+        TakeHints(call, slot, s.hints);
+    }
     return s;
 }
