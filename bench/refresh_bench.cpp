@@ -6,12 +6,18 @@
 // the worked-with rows (each QSO's band compared with each slot label, its
 // call with the call), under the lock, with the same districts and pages.
 //
+// The same with the multiplier hints on: the snapshot's hint data (the asked
+// call's entity and area per band, the entities and areas the slot lacks that
+// other bands have, from the per-band indexes), the districts and page
+// captions they mark; beside it a literal walk of the log for the same sets.
+//
 // Target at 100,000 QSOs: the engine's refresh under 100 us, and constant in
 // the log size. The districts and pages cost what the slot's lists hold,
 // which is bounded by the entities (338) and not by the log: the 1,000-QSO
 // log fills them about half, the larger ones fully. So the log size alone is
 // judged between 10,000 and 100,000 QSOs (within 2x).
 #include <array>
+#include <set>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -19,6 +25,7 @@
 #include "bench/bench_support.h"
 #include "engine/display_snapshot.h"
 #include "ui/display_rules.h"
+#include "ui/mult_hint_rules.h"
 #include "views/continent_pages.h"
 
 namespace {
@@ -63,7 +70,49 @@ struct EngineRefresh {
     DisplaySnapshot snapshot;
     DistrictFlags districts{};
     PageFlags pages;
+    // With the hints on.
+    std::array<Text, kBandSlotCount> multColumn;
+    std::array<bool, kDistricts> districtHints{};
+    PageFlags pageHints;
 };
+
+void EngineHints(EngineRefresh& e) {
+    e.multColumn = MultColumnTexts(e.snapshot.hints);
+    e.districtHints = DistrictHints(e.snapshot.hints);
+    TickContinentPages(e.snapshot.hints.fillEntities, e.pageHints);
+}
+
+// The hints' sets by a walk of the whole log: the entities and area keys of
+// the slot and of the other slots.
+struct LiteralHints {
+    std::array<bool, kDistricts> districtHints{};
+    PageFlags pageHints;
+};
+
+void LiteralHintsOf(int slot, LiteralHints& out) {
+    std::set<Text> here, elsewhere;
+    {
+        StateLock lock;
+        for (const CInfo& qso : g_log) {
+            const int r = BandSlotOf(qso.m_band.str());
+            if (r < 0) continue;
+            int digit;
+            const AreaField field = SetAreaField(qso, digit);
+            const char* const prefixes[] = {"JA", "K", "VE", "VK"};
+            std::set<Text>& into = r == slot ? here : elsewhere;
+            into.insert(qso.m_country.str());
+            if (field != AreaField::None) into.insert("#" + Text(prefixes[static_cast<int>(field)]) + char('0' + digit));
+        }
+    }
+    TextList entities;
+    out.districtHints.fill(false);
+    for (const Text& key : elsewhere) {
+        if (here.count(key)) continue;
+        if (key[0] == '#') out.districtHints[static_cast<size_t>(DistrictOfAreaKey(key.substr(1)))] = true;
+        else entities.push_back(key);
+    }
+    TickContinentPages(entities, out.pageHints);
+}
 
 // ---- The literal refresh -------------------------------------------------------
 
@@ -144,6 +193,8 @@ Times TimeEach(size_t runs, F body) {
 
 struct Figures {
     double snapshot, districts, pages, engine, engineP99, literalWalk, literal;
+    double hintSnapshot, hintEngine, hintEngineP99, hintLiteral;
+    bool hintsAgree;
     double listLength;  // mean length of the asked slots' multiplier lists
     bool agree;
 };
@@ -231,6 +282,32 @@ Figures Measure(size_t n) {
     out.engine = engine.median;
     out.engineP99 = engine.p99;
 
+    // With the hints on: the snapshot alone, then the whole engine side.
+    std::vector<EngineRefresh> hinted(engineRuns);
+    out.hintSnapshot = TimeEach(engineRuns, [&](size_t i) {
+        hinted[i].snapshot = TakeDisplaySnapshot(asks[i].call, asks[i].slot, true);
+    }).median;
+    const Times hintEngine = TimeEach(engineRuns, [&](size_t i) {
+        EngineRefresh& e = hinted[i];
+        e.snapshot = TakeDisplaySnapshot(asks[i].call, asks[i].slot, true);
+        MarkDistricts(e.snapshot, e.districts);
+        TickContinentPages(e.snapshot.mults, e.pages);
+        EngineHints(e);
+    });
+    out.hintEngine = hintEngine.median;
+    out.hintEngineP99 = hintEngine.p99;
+    LiteralHints literalHints;
+    const size_t hintLiteralRuns = literalRuns / 4;
+    out.hintLiteral = TimeEach(hintLiteralRuns, [&](size_t i) { LiteralHintsOf(asks[i].slot, literalHints); }).median;
+    out.hintsAgree = true;
+    for (size_t i = 0; i < hintLiteralRuns; ++i) {
+        LiteralHintsOf(asks[i].slot, literalHints);
+        out.hintsAgree = out.hintsAgree && literalHints.districtHints == hinted[i].districtHints;
+        for (const ContinentPage& page : kContinentPages)
+            for (int f = 0; f < page.boxCount; ++f)
+                out.hintsAgree = out.hintsAgree && literalHints.pageHints.Of(page.id)[f] == hinted[i].pageHints.Of(page.id)[f];
+    }
+
     // The literal refresh, and its walk alone.
     LiteralRefresh literal;
     out.literalWalk = TimeEach(literalRuns, [&](size_t i) {
@@ -263,6 +340,9 @@ Figures Measure(size_t n) {
                 Us(out.literal).c_str(), literalRuns);
     std::printf("  ratio    literal / engine: walk vs snapshot %.1fx   whole refresh %.1fx%s\n\n",
                 out.literalWalk / out.snapshot, out.literal / out.engine, out.agree ? "" : "   RESULTS DIFFER");
+    std::printf("  hints    snapshot %s   whole refresh median %s  p99 %s   literal walk for the sets %s%s\n\n",
+                Us(out.hintSnapshot).c_str(), Us(out.hintEngine).c_str(), Us(out.hintEngineP99).c_str(),
+                Us(out.hintLiteral).c_str(), out.hintsAgree ? "" : "   HINTS DIFFER");
     std::fflush(stdout);
     return out;
 }
@@ -286,12 +366,23 @@ int main() {
         std::printf("%-10zu %12s %12s %12s %12s %14s %9.1fx\n", sizes[i], Us(f[i].snapshot).c_str(),
                     Us(f[i].districts).c_str(), Us(f[i].pages).c_str(), Us(f[i].engine).c_str(),
                     Us(f[i].literal).c_str(), f[i].literal / f[i].engine);
+    std::printf("\nWith the multiplier hints on:\n%-10s %12s %12s %12s %14s\n", "QSOs", "snapshot", "engine", "p99",
+                "literal sets");
+    for (int i = 0; i < 3; ++i)
+        std::printf("%-10zu %12s %12s %12s %14s\n", sizes[i], Us(f[i].hintSnapshot).c_str(), Us(f[i].hintEngine).c_str(),
+                    Us(f[i].hintEngineP99).c_str(), Us(f[i].hintLiteral).c_str());
     const double growth = f[2].engine / f[1].engine;
+    const double hintGrowth = f[2].hintEngine / f[1].hintEngine;
     std::printf("\nTargets at 100,000 QSOs:\n");
     std::printf("  engine refresh under 100 us:           %s   %s\n", Us(f[2].engine).c_str(), Verdict(f[2].engine < 100e-6));
     std::printf("  constant in the log size (100k / 10k): %.2fx   %s   (lists of %.0f and %.0f entries; 100k / 1k: %.2fx, lists of %.0f)\n",
                 growth, Verdict(growth < 2.0), f[2].listLength, f[1].listLength, f[2].engine / f[0].engine,
                 f[0].listLength);
     std::printf("  same rows, districts and ticks:        %s\n", f[0].agree && f[1].agree && f[2].agree ? "yes" : "NO");
+    std::printf("  with hints, under 100 us:              %s   %s\n", Us(f[2].hintEngine).c_str(),
+                Verdict(f[2].hintEngine < 100e-6));
+    std::printf("  with hints, constant (100k / 10k):     %.2fx   %s\n", hintGrowth, Verdict(hintGrowth < 2.0));
+    std::printf("  same hint districts and captions:      %s\n",
+                f[0].hintsAgree && f[1].hintsAgree && f[2].hintsAgree ? "yes" : "NO");
     return 0;
 }

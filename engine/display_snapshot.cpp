@@ -25,6 +25,7 @@ void TakeHints(const Text& call, int slot, MultHints& h) {
         if (field != AreaField::None) h.areaKey = AreaKey(static_cast<int>(field), digit);
         for (int r = 0; r < kBandSlotCount; ++r) {
             const size_t i = static_cast<size_t>(r);
+            h.contestBand[i] = g_bandRules.Contains(kBandSlotLabels[r]) != 0;
             h.countryWorked[i] = g_log.HasBandCountry(labels[i], h.country);
             h.areaWorked[i] = field != AreaField::None && g_log.HasBandArea(labels[i], field, digit);
         }

@@ -26,7 +26,9 @@ struct MultHints {
     bool callChecked = false;
     Text country;   // the call's entity key
     Text areaKey;   // its call-area key ("K6", "VE3", "JA1", "VK0"); empty for none
-    // Per band slot 0..5: the entity, and the area, worked there.
+    // Per band slot 0..5: a band of the contest (160 m is none), and the
+    // entity, and the area, worked there.
+    std::array<bool, kBandSlotCount> contestBand{};
     std::array<bool, kBandSlotCount> countryWorked{};
     std::array<bool, kBandSlotCount> areaWorked{};
     // Of the slot: entity keys and call-area keys worked on another band

@@ -58,6 +58,7 @@ const char* const kUsage =
     "                      (0: until the setup window is closed), answering the plug-in's calls\n"
     "  --frequency HZ      the frequency the host reports (default 14080000)\n"
     "  --entry CALL        the call in the host's entry field (default none)\n"
+    "  --mult-hints        switch the view windows' multiplier hints on for the session\n"
     "  --screenshots DIR   open every window, write a picture of each into DIR, and end\n"
 #endif
     ;
@@ -131,6 +132,7 @@ int main(int argc, char** argv) {
             windows.seconds = std::atof(v.c_str());
         } else if (a == "--frequency" && value(v)) windows.frequencyHz = std::atof(v.c_str());
         else if (a == "--entry" && value(v)) windows.entry = v;
+        else if (a == "--mult-hints") windows.multHints = true;
         else if (a == "--screenshots" && value(v)) {
             windows.enabled = true;
             windows.screenshotDir = Absolute(v);
@@ -172,6 +174,14 @@ int main(int argc, char** argv) {
             return 1;
         }
         ResolveLog(resolver, log);
+#if defined(_WIN32)
+        if (!windows.entry.empty()) {
+            const CallResolver::Resolution r = resolver.Resolve(windows.entry);
+            windows.entryCountry = r.entityKey;
+            windows.entryContinent = r.continent;
+            windows.entryArea = r.areaText;
+        }
+#endif
     }
     if (start.IsValid()) log.contestStart = start;
     if (end.IsValid()) log.contestEnd = end;

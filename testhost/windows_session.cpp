@@ -111,6 +111,7 @@ WindowsSession::WindowsSession(const WindowsOptions& options) : m_impl(new Impl)
     m_impl->host->SetFrequency(options.frequencyHz);
     m_impl->host->SetEntryText(options.entry);
     Set("Start", "0");  // this reset starts the window thread
+    if (options.multHints) Set("mult_hints", "1");
     if (!options.screenshotDir.empty()) {
         for (const char* key : {"DXCC", "Call_Area", "setup_view_dxcc_extended"}) Set(key, "1");
         Set("Setup_x", "10");
@@ -137,7 +138,9 @@ bool WindowsSession::Run(const PluginApi& api, Text& report) {
                          static_cast<unsigned long>(m_impl->host->Status()));
     PluginCalls calls(api);
     // The operator "types" the entry call: each check is a heartbeat.
-    auto heartbeat = [&] { calls.Check(o.entry, "20m", "RTTY", "", "", ""); };
+    auto heartbeat = [&] {
+        calls.Check(o.entry, "20m", "RTTY", o.entryCountry, o.entryContinent, o.entryArea);
+    };
     auto pumpFor = [&](DWORD ms) {
         for (DWORD spent = 0; spent < ms; spent += 100) {
             heartbeat();

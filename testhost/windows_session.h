@@ -15,6 +15,10 @@ struct WindowsOptions {
     double seconds = 0;           // how long the windows stay up; 0: until the setup window is closed
     double frequencyHz = 14080000;
     Text entry;                   // the call in the host's entry field
+    // What the host knows of the entry's call and passes with each call
+    // check: its entity key, continent and area text (from the country file).
+    Text entryCountry, entryContinent, entryArea;
+    bool multHints = false;       // the view windows' "Mult hints" switched on
     Text screenshotDir;           // write a picture of every window there, then end
 };
 

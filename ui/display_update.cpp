@@ -8,6 +8,7 @@
 
 #include "engine/display_snapshot.h"
 #include "platform/win32/window.h"
+#include "ui/mult_hints_view.h"
 #include "ui/setup_window.h"
 #include "ui/ui_state.h"
 #include "ui/window_thread.h"
@@ -48,7 +49,7 @@ void Setup::OnStatsUpdate() {
     if (WindowsClosing()) return;
     const int slot = frequency ? BandSlotOfFrequency(*frequency) : -1;
     const int listSlot = slot >= 0 ? slot : g_currentBand;
-    const DisplaySnapshot s = TakeDisplaySnapshot(call, listSlot);
+    const DisplaySnapshot s = TakeDisplaySnapshot(call, listSlot, MultHintsOn());
 
     // The worked-with rows of the call: the last QSO on each band.
     InfoButtonState info;
@@ -60,6 +61,7 @@ void Setup::OnStatsUpdate() {
                         e.worked ? e.nrRcvd : "   -"};
     }
     info.mults = s.mults;
+    FillMultColumn(s, info);
     if (dxcc) {
         dxcc->m_infoButton.SetState(info);
         if (!call.empty()) Window(dxcc->Handle()).SetText(WorkedWithTitle(s.russianUi, s.contestYear, call));
@@ -99,9 +101,13 @@ void Setup::OnStatsUpdate() {
             }
         for (int k = 0; k < kDistrictCount; ++k)
             if (!listed[k]) area->UnmarkDistrict(k);
+        ShowDistrictHints(s, *area);
         area->PushToControls();
     }
 
-    if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->ShowWorked(s.mults);
+    if (Multiplier_Mult* ext = m_dxccExt.window.get()) {
+        ext->ShowWorked(s.mults);
+        ShowPageHints(s, *ext);
+    }
     if (dxcc) dxcc->ShowState(std::move(info));
 }

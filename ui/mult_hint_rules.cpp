@@ -6,6 +6,7 @@ std::array<Text, kBandSlotCount> MultColumnTexts(const MultHints& hints) {
     std::array<Text, kBandSlotCount> texts;
     if (!hints.callChecked) return texts;
     for (size_t r = 0; r < texts.size(); ++r) {
+        if (!hints.contestBand[r]) continue;  // no multiplier there
         Text& t = texts[r];
         if (!hints.countryWorked[r]) t = "DXCC";
         if (!hints.areaKey.empty() && !hints.areaWorked[r]) t += (t.empty() ? "" : " ") + hints.areaKey;

@@ -67,7 +67,10 @@ Setup::Setup(HICON icon)
     });
 }
 
-Setup::~Setup() { CloseViews(); }
+Setup::~Setup() {
+    SetMultHintsToggled(nullptr);
+    CloseViews();
+}
 
 void Setup::DoDataExchange(DataExchange& dx) {
     dx.Check(IDC_SETUP_DXCC, m_showDxcc);
@@ -118,6 +121,8 @@ bool Setup::OnInitDialog() {
     SetDlgItemTextA(Handle(), IDC_SETUP_ON_TOP, texts.onTop);
     if (!russian) MoveWindow(Item(IDC_SETUP_LABEL), 85, 12, 100, 20, TRUE);
     PushToControls();
+    // The view windows' "Mult hints" switch applies at the next refresh.
+    SetMultHintsToggled([this] { AskForRefresh(); });
     // The first refresh runs as soon as the loop starts; it also opens the
     // view windows whose flags were read as 1.
     window.Post(WM_STATS_UPDATE);

@@ -41,24 +41,51 @@ void Call_Area::OpenContents() {
     m_brush = SolidBrush(RGB(255, 250, 198));
 }
 
+void Call_Area::Paint(int k, bool force) {
+    const DistrictLook look =
+        m_areaFlags[k] ? DistrictLook::Worked : (m_hints[k] ? DistrictLook::Hint : DistrictLook::Unworked);
+    if (look == m_looks[k] && !force) return;
+    m_looks[k] = look;
+    CAdvancedButton& button = m_areaButtons[k];
+    switch (look) {
+    case DistrictLook::Unworked:
+        button.SetBackColor(kDistrictFace);
+        button.SetTextColor(kDistrictCaption);
+        break;
+    case DistrictLook::Worked:
+        button.SetBackColor(kWorkedDistrictFace);
+        button.SetTextColor(kWorkedDistrictCaption);
+        break;
+    case DistrictLook::Hint:
+        button.SetBackColor(kHintDistrictFace);
+        button.SetTextColor(kHintDistrictCaption);
+        break;
+    }
+}
+
 void Call_Area::ResetDistricts() {
     for (int k = 0; k < kDistrictCount; ++k) {
         m_areaFlags[k] = 0;
-        m_areaButtons[k].SetBackColor(kDistrictFace);
-        m_areaButtons[k].SetTextColor(kDistrictCaption);
+        m_hints[k] = false;
+        Paint(k, true);
     }
 }
 
 void Call_Area::UnmarkDistrict(int k) {
     if (k < 0 || k >= kDistrictCount || !m_areaFlags[k]) return;
     m_areaFlags[k] = 0;
-    m_areaButtons[k].SetBackColor(kDistrictFace);
-    m_areaButtons[k].SetTextColor(kDistrictCaption);
+    Paint(k, true);
 }
 
 void Call_Area::MarkDistrict(int k) {
     if (k < 0 || k >= kDistrictCount || m_areaFlags[k]) return;
     m_areaFlags[k] = 1;
-    m_areaButtons[k].SetBackColor(kWorkedDistrictFace);
-    m_areaButtons[k].SetTextColor(kWorkedDistrictCaption);
+    Paint(k, true);
+}
+
+void Call_Area::ShowHints(const std::array<bool, kDistrictCount>& hints) {
+    for (int k = 0; k < kDistrictCount; ++k) {
+        m_hints[k] = hints[static_cast<size_t>(k)];
+        Paint(k);
+    }
 }

@@ -7,6 +7,8 @@
 // groups stand USA, JA, VE, VK from the top.
 #pragma once
 
+#include <array>
+
 #include "platform/win32/handles.h"
 #include "views/drawn_button.h"
 #include "views/view_window.h"
@@ -18,6 +20,13 @@ constexpr COLORREF kDistrictFace = RGB(0, 255, 0);
 constexpr COLORREF kDistrictCaption = RGB(1, 1, 1);
 constexpr COLORREF kWorkedDistrictFace = RGB(255, 0, 255);
 constexpr COLORREF kWorkedDistrictCaption = RGB(255, 255, 0);
+// A district worked on another band but not on the current one, while the
+// multiplier hints are on.
+constexpr COLORREF kHintDistrictFace = RGB(255, 192, 0);
+constexpr COLORREF kHintDistrictCaption = RGB(1, 1, 1);
+
+// How a district looks: what its face and caption colours show.
+enum class DistrictLook { Unworked, Worked, Hint };
 
 class Call_Area : public ViewWindow {
 public:
@@ -30,8 +39,14 @@ public:
     void ResetDistricts();
     // Marks district k as worked (repainted at once), unless it is marked.
     void MarkDistrict(int k);
-    // Paints a marked district k green again and forgets its mark.
+    // Paints a marked district k green (amber when hinted) again and forgets
+    // its mark.
     void UnmarkDistrict(int k);
+    // The districts worked on another band but not on the current one: an
+    // unmarked district among them is amber instead of green. Repaints only
+    // the districts whose look changes. ResetDistricts forgets them.
+    void ShowHints(const std::array<bool, kDistrictCount>& hints);
+    DistrictLook LookOf(int k) const { return m_looks[k]; }
 
     Brush m_brush;
     int m_areaFlags[kDistrictCount] = {};
@@ -40,4 +55,12 @@ public:
 protected:
     void DoDataExchange(DataExchange& dx) override;
     void OpenContents() override;
+
+private:
+    // Gives district k the look its mark and hint call for; repaints it when
+    // that differs from its look, or always with `force`.
+    void Paint(int k, bool force = false);
+
+    bool m_hints[kDistrictCount] = {};
+    DistrictLook m_looks[kDistrictCount] = {};
 };

@@ -5,10 +5,13 @@ constexpr COLORREF kPageBackground = RGB(255, 250, 198);
 constexpr COLORREF kPageText = RGB(0, 0, 0);
 }  // namespace
 
-ContinentPageDialog::ContinentPageDialog(HINSTANCE resources, ContinentPageId page, PageFlags& flags)
-    : Dialog(resources, PageOf(page).templateId), m_page(PageOf(page)), m_flags(flags) {
-    RouteControlColor([this](HDC dc, HWND) {
-        SetTextColor(dc, kPageText);
+ContinentPageDialog::ContinentPageDialog(HINSTANCE resources, ContinentPageId page, PageFlags& flags,
+                                         const PageFlags* hints)
+    : Dialog(resources, PageOf(page).templateId), m_page(PageOf(page)), m_flags(flags), m_hints(hints) {
+    RouteControlColor([this](HDC dc, HWND control) {
+        const int flag = control ? GetDlgCtrlID(control) - m_page.firstControlId : -1;
+        const bool hint = m_hints && flag >= 0 && flag < m_page.boxCount && m_hints->Of(m_page.id)[flag];
+        SetTextColor(dc, hint ? kHintCaption : kPageText);
         SetBkColor(dc, kPageBackground);
         return m_brush.Get();
     });

@@ -15,11 +15,17 @@
 #include "platform/win32/handles.h"
 #include "views/continent_pages.h"
 
+// The caption colour of a box whose entity is worked on another band but
+// not on the current one (the multiplier hints).
+constexpr COLORREF kHintCaption = RGB(0, 0, 255);
+
 class ContinentPageDialog : public Dialog {
 public:
     // The page's template is read from `resources`; `flags` must outlive the
-    // page.
-    ContinentPageDialog(HINSTANCE resources, ContinentPageId page, PageFlags& flags);
+    // page. `hints`, when given (and outliving the page), marks the boxes
+    // whose caption is drawn in kHintCaption instead of black.
+    ContinentPageDialog(HINSTANCE resources, ContinentPageId page, PageFlags& flags,
+                        const PageFlags* hints = nullptr);
 
     // Creates the page, hidden, as a child of `parent`; false when it could
     // not be created.
@@ -39,6 +45,7 @@ private:
     Brush m_brush;
     const ContinentPage& m_page;
     PageFlags& m_flags;
+    const PageFlags* m_hints;
 };
 
 // The pages by their own names.

@@ -22,6 +22,7 @@ constexpr int kListLine = 15;
 constexpr int kTableRows = 7;
 constexpr int kStripeGap = 10;
 constexpr int kCellX[kInfoButtonColumns] = {20, 100, 180, 260};
+constexpr int kMultColumnX = 320;
 
 void FillSolid(HDC dc, const RECT& area, COLORREF colour) {
     Brush brush = SolidBrush(colour);
@@ -69,6 +70,9 @@ void PaintWorkedWith(HDC dc, const RECT& item, const InfoButtonState& state) {
         const auto& row = state.rows[static_cast<size_t>(r - 1)];
         for (int c = 0; c < kInfoButtonColumns; ++c) DrawAt(dc, kCellX[c], h * r, row[static_cast<size_t>(c)]);
     }
+    if (!state.multColumn) return;
+    DrawAt(dc, kMultColumnX, 18, "Mult");
+    for (int r = 1; r <= kInfoButtonBands; ++r) DrawAt(dc, kMultColumnX, h * r, state.mult[static_cast<size_t>(r - 1)]);
 }
 
 }  // namespace

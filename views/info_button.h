@@ -29,6 +29,10 @@ struct InfoButtonState {
     // The multipliers worked on `band`, in any order (the paint sorts its own
     // copy).
     TextList mults;
+    // The multiplier hints' "Mult" column of the table: shown when set, with
+    // one text per band slot (empty texts for a call the hints know nothing of).
+    bool multColumn = false;
+    std::array<Text, kInfoButtonBands> mult;
 };
 
 // Paints the whole of `item` (the control's rectangle, with its top-left at

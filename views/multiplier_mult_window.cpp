@@ -11,7 +11,8 @@ const WindowPositionKeys kKeys{"dxcc_extended_x", "dxcc_extended_y", 10, 400};
 
 Multiplier_Mult::Multiplier_Mult() : ViewWindow(IDD_MULTIPLIER_MULT, kKeys) {
     for (int i = 0; i < kContinentPageCount; ++i)
-        m_pages[i] = std::make_unique<ContinentPageDialog>(ModuleInstance(), static_cast<ContinentPageId>(i), m_flags);
+        m_pages[i] = std::make_unique<ContinentPageDialog>(ModuleInstance(), static_cast<ContinentPageId>(i), m_flags,
+                                                           &m_hints);
     RouteControlColor([this](HDC dc, HWND) {
         SetTextColor(dc, RGB(0, 0, 0));
         SetBkColor(dc, RGB(255, 250, 198));
@@ -62,4 +63,19 @@ void Multiplier_Mult::AbandonWindows() {
 void Multiplier_Mult::ShowWorked(const TextList& mults) {
     TickContinentPages(mults, m_flags);
     for (auto& page : m_pages) page->PushToControls();
+}
+
+void Multiplier_Mult::ShowHints(const TextList& entities) {
+    PageFlags hints;
+    TickContinentPages(entities, hints);
+    for (int i = 0; i < kContinentPageCount; ++i) {
+        const ContinentPage& page = kContinentPages[i];
+        const int* now = hints.Of(page.id);
+        int* shown = m_hints.Of(page.id);
+        for (int f = 0; f < page.boxCount; ++f) {
+            if (now[f] == shown[f]) continue;
+            shown[f] = now[f];
+            if (HWND box = m_pages[i]->Item(page.ControlId(f))) InvalidateRect(box, nullptr, TRUE);
+        }
+    }
 }

@@ -22,11 +22,16 @@ public:
     // Ticks the boxes of the entities in `mults` (a band slot's multiplier
     // list; empty clears every tick) and shows the ticks on every page.
     void ShowWorked(const TextList& mults);
+    // Draws the captions of the boxes of the entities in `entities` (worked on
+    // another band but not on the current one) in kHintCaption, every other
+    // caption black; repaints the boxes whose colour changes.
+    void ShowHints(const TextList& entities);
 
     void AbandonWindows() override;
 
     const ContinentPageDialog& Page(int index) const { return *m_pages[index]; }
     const PageFlags& Flags() const { return m_flags; }
+    const PageFlags& Hints() const { return m_hints; }
 
     // Where the visible page stands in the client area: left, top, width,
     // height in pixels.
@@ -39,5 +44,6 @@ protected:
 
 private:
     PageFlags m_flags;  // before the pages, which are bound to it
+    PageFlags m_hints;  // 1: the box's caption in the hint colour
     std::unique_ptr<ContinentPageDialog> m_pages[kContinentPageCount];
 };

@@ -1,7 +1,30 @@
 #include "views/view_window.h"
 
+#include <algorithm>
+#include <vector>
+
+#include "engine/contest_state.h"
+#include "platform/profile.h"
 #include "platform/win32/module.h"
 #include "platform/win32/window.h"
+
+namespace {
+
+const char* const kMultHintsKey = "mult_hints";
+bool g_multHints = false;
+std::function<void()> g_multHintsToggled;
+// The view windows whose system menu has the item.
+std::vector<HWND> g_menuWindows;
+
+void CheckMultHintsItem(HWND window) {
+    if (HMENU menu = GetSystemMenu(window, FALSE))
+        CheckMenuItem(menu, kMultHintsCommand, MF_BYCOMMAND | (g_multHints ? MF_CHECKED : MF_UNCHECKED));
+}
+
+}  // namespace
+
+bool MultHintsOn() { return g_multHints; }
+void SetMultHintsToggled(std::function<void()> handler) { g_multHintsToggled = std::move(handler); }
 
 ViewWindow::ViewWindow(int templateId, const WindowPositionKeys& keys)
     : Dialog(ModuleInstance(), templateId), m_keys(keys) {
@@ -9,6 +32,37 @@ ViewWindow::ViewWindow(int templateId, const WindowPositionKeys& keys)
         RememberPosition(Handle(), m_keys);
         return kDefault;
     });
+    RouteMessage(WM_SYSCOMMAND, [](WPARAM command, LPARAM) -> Reply {
+        if ((command & 0xFFF0) != kMultHintsCommand) return kDefault;
+        ToggleMultHints();
+        return 0;
+    });
+    RouteMessage(WM_DESTROY, [this](WPARAM, LPARAM) -> Reply {
+        g_menuWindows.erase(std::remove(g_menuWindows.begin(), g_menuWindows.end(), Handle()), g_menuWindows.end());
+        return kDefault;
+    });
+}
+
+ViewWindow::~ViewWindow() {
+    if (HWND window = Handle())
+        g_menuWindows.erase(std::remove(g_menuWindows.begin(), g_menuWindows.end(), window), g_menuWindows.end());
+}
+
+void ViewWindow::AddMultHintsItem() {
+    g_multHints = LeadingDecimal(ReadProfileText(g_iniPath, g_iniSection, kMultHintsKey)) == 1;
+    HMENU menu = GetSystemMenu(Handle(), FALSE);
+    if (!menu) return;
+    AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
+    AppendMenuA(menu, MF_STRING, kMultHintsCommand, "Mult hints");
+    g_menuWindows.push_back(Handle());
+    for (HWND window : g_menuWindows) CheckMultHintsItem(window);
+}
+
+void ViewWindow::ToggleMultHints() {
+    g_multHints = !g_multHints;
+    WriteProfileText(g_iniPath, g_iniSection, kMultHintsKey, g_multHints ? "1" : "0");
+    for (HWND window : g_menuWindows) CheckMultHintsItem(window);
+    if (g_multHintsToggled) g_multHintsToggled();
 }
 
 bool ViewWindow::Open(bool onTop, HICON icon) {
@@ -30,5 +84,6 @@ bool ViewWindow::OnInitDialog() {
     window.SetLargeIcon(m_icon);
     window.SetSmallIcon(m_icon);
     window.DisableSystemClose();
+    AddMultHintsItem();
     return true;
 }

@@ -11,11 +11,29 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "platform/win32/dialog.h"
 #include "views/window_position.h"
 
+// The "Mult hints" switch: a checked item of each view window's system
+// menu, one switch for all three, kept in the settings as "mult_hints" ("1"
+// on; missing or "0" off). With it on, the windows show where the call being
+// typed is still a multiplier and what the band still lacks.
+//
+// The system-menu command of the item (its low four bits clear, as the
+// system keeps them for itself).
+constexpr UINT kMultHintsCommand = 0x0180;
+// The switch as last read from the settings or toggled. Window thread only.
+bool MultHintsOn();
+// What runs after the operator toggled the switch (the setup window asks
+// for the next refresh); null for nothing. Window thread only.
+void SetMultHintsToggled(std::function<void()> handler);
+
 class ViewWindow : public Dialog {
 public:
+    ~ViewWindow() override;
+
     // Creates the window and shows it; false when it could not be created.
     // `onTop` makes it a topmost window; `icon` (not owned) is its large and
     // small icon.
@@ -36,6 +54,12 @@ protected:
     void OnOK() override {}
 
 private:
+    // Reads the switch from the settings and adds the item to the system menu.
+    void AddMultHintsItem();
+    // Flips the switch, keeps it, checks the item of every view window and
+    // tells the setup window.
+    static void ToggleMultHints();
+
     WindowPositionKeys m_keys;
     bool m_onTop = false;
     HICON m_icon = nullptr;

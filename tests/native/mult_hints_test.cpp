@@ -41,6 +41,7 @@ protected:
 };
 
 TEST_F(MultHintsTest, TheColumnSaysWhereTheCheckedCallIsStillAMultiplier) {
+    // 160 m is no band of the contest: never a multiplier there.
     const Text both = "DXCC K6";
     const struct Case {
         const char* what;
@@ -48,17 +49,17 @@ TEST_F(MultHintsTest, TheColumnSaysWhereTheCheckedCallIsStillAMultiplier) {
         Text asked;  // the call in the entry field
         Column column;
     } cases[] = {
-        {"a K in area 6", Check().Call("K6XYZ").Country("K").Area("6"), "K6XYZ", {both, both, "K6", "", both, both}},
-        {"a K in area 1", Check().Call("N1XYZ").Country("K").Area("N1XYZ"), "N1XYZ", {"DXCC K1", "DXCC K1", "", "K1", "DXCC K1", "DXCC K1"}},
-        {"an entity without areas", Check().Call("DL2XX").Country("DL"), "DL2XX", {"DXCC", "DXCC", "DXCC", "", "DXCC", "DXCC"}},
+        {"a K in area 6", Check().Call("K6XYZ").Country("K").Area("6"), "K6XYZ", {"", both, "K6", "", both, both}},
+        {"a K in area 1", Check().Call("N1XYZ").Country("K").Area("N1XYZ"), "N1XYZ", {"", "DXCC K1", "", "K1", "DXCC K1", "DXCC K1"}},
+        {"an entity without areas", Check().Call("DL2XX").Country("DL"), "DL2XX", {"", "DXCC", "DXCC", "", "DXCC", "DXCC"}},
         {"a JA whose area text has no digit", Check().Call("JA9ZZ").Country("JA").Area("JA"), "JA9ZZ",
-         {"DXCC", "DXCC", "DXCC", "DXCC", "", "DXCC"}},
-        {"a logged call: the same answers", Check().Call("W6AAA").Country("K").Area("6"), "W6AAA", {both, both, "K6", "", both, both}},
+         {"", "DXCC", "DXCC", "DXCC", "", "DXCC"}},
+        {"a logged call: the same answers", Check().Call("W6AAA").Country("K").Area("6"), "W6AAA", {"", both, "K6", "", both, both}},
         {"the check was for another call", Check().Call("K6XYZ").Country("K").Area("6"), "K6XY", {}},
         {"calls compare with case", Check().Call("K6XYZ").Country("K").Area("6"), "k6xyz", {}},
         {"no entity passed", Check().Call("K6XYZ").Country("").Area("6"), "K6XYZ", {}},
         {"a check that cannot be judged still tells the entity", Check().Call("K6XYZ").Country("K").Area("6").Band("160m"),
-         "K6XYZ", {both, both, "K6", "", both, both}},
+         "K6XYZ", {"", both, "K6", "", both, both}},
         {"no call in the entry field", Check().Call("").Country("K").Area("6"), "", {}},
         {"null texts", Check().Call(nullptr).Country(nullptr).Area(nullptr), "", {}},
     };
