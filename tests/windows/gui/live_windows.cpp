@@ -105,13 +105,15 @@ const char* const kDistrictKeys[40] = {"K1",  "K2",  "K3",  "K4",  "K5",  "K6", 
                                        "VK1", "VK2", "VK3", "VK4", "VK5", "VK6", "VK7", "VK8", "VK9", "VK0"};
 
 Text FaceOf(HWND area, int id) {
-    const COLORREF green = RGB(0, 255, 0), magenta = RGB(255, 0, 255);
+    const COLORREF green = RGB(0, 255, 0), magenta = RGB(255, 0, 255), amber = RGB(255, 192, 0);
     const Picture p = CaptureFromScreen(GetDlgItem(area, id));
     if (p.Empty()) return "no picture";
-    const int greens = p.Count(green), magentas = p.Count(magenta), fifth = p.width * p.height / 5;
-    if (greens > fifth && magentas == 0) return "green";
-    if (magentas > fifth && greens == 0) return "magenta";
-    return Format("mixed: %d green, %d magenta of %d pixels", greens, magentas, p.width * p.height);
+    const int greens = p.Count(green), magentas = p.Count(magenta), ambers = p.Count(amber),
+              fifth = p.width * p.height / 5;
+    if (greens > fifth && magentas == 0 && ambers == 0) return "green";
+    if (magentas > fifth && greens == 0 && ambers == 0) return "magenta";
+    if (ambers > fifth && greens == 0 && magentas == 0) return "amber";
+    return Format("mixed: %d green, %d magenta, %d amber of %d pixels", greens, magentas, ambers, p.width * p.height);
 }
 
 ContinentPageWindows FindContinentPages(HWND ext) {
@@ -265,7 +267,9 @@ std::vector<LiveWindowsTest::Look> LiveWindowsTest::Districts(const TextList& wo
     return looks;
 }
 
-void LiveWindowsTest::Beat() { Calls().Check("SM5TST", "20m", "RTTY", "SM", "EU", ""); }
+void LiveWindowsTest::Beat() {
+    Calls().Check(m_beat.call, m_beat.band, "RTTY", m_beat.country, m_beat.continent, m_beat.areaText);
+}
 
 bool LiveWindowsTest::Observe(const std::function<void()>& look, DWORD bound, bool beat) {
     HANDLE thread = CreateThread(nullptr, 0, &RunLook, const_cast<std::function<void()>*>(&look), 0, nullptr);

@@ -52,8 +52,9 @@ Text ColourText(COLORREF colour);
 // JA; VK): control ids and call-area keys.
 extern const int kDistrictIds[40];
 extern const char* const kDistrictKeys[40];
-// The face of a district button on the screen: "green" or "magenta" when
-// that colour covers a fifth of it and the other is absent.
+// The face of a district button on the screen: "green", "magenta" or
+// "amber" (the multiplier hints) when that colour covers a fifth of it and
+// the others are absent.
 Text FaceOf(HWND area, int id);
 
 // The six continent pages of the extended window (tab order), told apart by
@@ -108,8 +109,12 @@ protected:
     // Every district: magenta when listed in `worked`, else green.
     std::vector<Look> Districts(const TextList& worked) const;
 
-    // The host's heartbeat: a call check, as while the operator types.
+    // The host's heartbeat: a call check, as while the operator types; by
+    // default of "SM5TST" (entity SM, Europe) on 20 m.
     void Beat();
+    // What the heartbeat checks from now on: the call, band, entity,
+    // continent and area text of `check`.
+    void SetHeartbeat(const HostQso& check) { m_beat = check; }
     // Runs `look` on a second thread while this thread pumps and beats;
     // false (and a failure) when it did not end within `bound` ms.
     // Without `beat` no refresh is asked for meanwhile.
@@ -135,6 +140,7 @@ private:
     void Phase(const char* what);
 
     char m_phase[128] = "";
+    HostQso m_beat = Qso("SM5TST", "20m", "SM", "EU");
     std::unique_ptr<Watchdog> m_watchdog;
     HRESULT m_com = E_FAIL;
     std::unique_ptr<HostAutomation> m_host;
