@@ -298,7 +298,6 @@ private:
 AreaField SetAreaField(const CInfo& r, int& digit);
 
 // ---- The global objects, in construction order -----------------------------
-extern TextList g_bandSlotNames;
 extern const CContestRules g_modeRules;
 extern const CContestRules g_bandRules;
 extern SlotTable g_workedWithRows;
@@ -312,7 +311,6 @@ extern TextList g_bandsUsed;
 extern Text g_ownCountry;
 extern Text g_ownContinent;
 extern Text g_hostFolder;
-extern Text g_currentCall;
 // What the host passed with its last call check (CheckCall0): the call, its
 // entity key and its area text, as sent. Empty before any check.
 extern Text g_checkedCall;
