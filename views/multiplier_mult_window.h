@@ -32,6 +32,8 @@ public:
     const ContinentPageDialog& Page(int index) const { return *m_pages[index]; }
     const PageFlags& Flags() const { return m_flags; }
     const PageFlags& Hints() const { return m_hints; }
+    // The look of box `flag` of a page as last pushed: its tick and caption colour.
+    BoxLook LookOf(ContinentPageId page, int flag) const { return {m_flags.Of(page)[flag], m_hints.Of(page)[flag]}; }
 
     // Where the visible page stands in the client area: left, top, width,
     // height in pixels.

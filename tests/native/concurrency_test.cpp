@@ -18,14 +18,14 @@ namespace {
 using namespace testsupport;
 
 // The window thread's side of a refresh: a snapshot of one slot and of the
-// worked-with rows of one call.
+// worked-with rows of one call, with the multiplier hints.
 DisplaySnapshot TakeSnapshot(int slot) {
     Text call;
     {
         StateLock lock;
         if (!g_log.empty()) call = g_log[g_log.size() - 1].m_call.str();
     }
-    return TakeDisplaySnapshot(call, slot);
+    return TakeDisplaySnapshot(call, slot, true);
 }
 
 class Concurrency : public EngineTest {};
@@ -157,11 +157,12 @@ TEST_F(ConcurrencyLockContract, SnapshotReaderNeverChangesWhatTheHostSees) {
     std::thread window([&] {
         int slot = 0;
         while (!done.load()) {
-            (void)TakeDisplaySnapshot("K1AA", slot);
+            (void)TakeDisplaySnapshot("K1AA", slot, slot % 2 == 0);
             slot = (slot + 1) % kBandSlotCount;
         }
     });
     for (int i = 0; i < 400; ++i) {
+        CallCheck(Check().Call("K1AA").Country("K").Area("1"));
         Add(Qso().Call(i % 2 ? "K1AA" : "DL1AA").From(i % 2 ? "K" : "DL", i % 2 ? "NA" : "EU").Area("1")
                 .Time(Plus(Utc(12, 0), 60 * i)));
         if (i % 50 == 0) Result();
