@@ -44,8 +44,9 @@ ViewWindow::ViewWindow(int templateId, const WindowPositionKeys& keys)
 }
 
 ViewWindow::~ViewWindow() {
-    if (HWND window = Handle())
-        g_menuWindows.erase(std::remove(g_menuWindows.begin(), g_menuWindows.end(), window), g_menuWindows.end());
+    // Also for a window abandoned at an unload, which no longer has a handle
+    // here and gets no WM_DESTROY through this object.
+    g_menuWindows.erase(std::remove(g_menuWindows.begin(), g_menuWindows.end(), m_menuWindow), g_menuWindows.end());
 }
 
 void ViewWindow::AddMultHintsItem() {
@@ -54,7 +55,8 @@ void ViewWindow::AddMultHintsItem() {
     if (!menu) return;
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     AppendMenuA(menu, MF_STRING, kMultHintsCommand, "Mult hints");
-    g_menuWindows.push_back(Handle());
+    m_menuWindow = Handle();
+    g_menuWindows.push_back(m_menuWindow);
     for (HWND window : g_menuWindows) CheckMultHintsItem(window);
 }
 

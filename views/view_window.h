@@ -63,4 +63,5 @@ private:
     WindowPositionKeys m_keys;
     bool m_onTop = false;
     HICON m_icon = nullptr;
+    HWND m_menuWindow = nullptr;  // the window whose system menu got the item
 };
