@@ -141,6 +141,30 @@ TEST(InfoButtonPaint, TheWorkedWithTableStripesTheCurrentBand) {
     }
 }
 
+TEST(InfoButtonPaint, TheMultColumnStandsAt320OnlyWhenShown) {
+    // 350 pixels high: rows 50 pixels apart.
+    InfoButtonState with = TableState(3);
+    with.mult = {"", "DXCC K6", "K6", "", "DXCC", ""};
+    InfoButtonState hidden = with;
+    with.multColumn = true;
+
+    Canvas shown(400, 350, RGB(0, 0, 255));
+    PaintInfoButton(shown.Dc(), shown.Rect(), with);
+    EXPECT_TRUE(HasTextAt(shown, 320, 18, "Mult"));
+    EXPECT_TRUE(HasTextAt(shown, 320, 100, "DXCC K6"));
+    EXPECT_TRUE(HasTextAt(shown, 320, 150, "K6"));
+    EXPECT_TRUE(HasTextAt(shown, 320, 250, "DXCC"));
+    for (int row : {50, 200, 300}) EXPECT_EQ(LeftEdge(shown, 300, 400, row, row + 15), -1) << "row at " << row;
+
+    // Not shown: the table as it is without the column, pixel for pixel,
+    // whatever texts the state holds.
+    Canvas off(400, 350, RGB(0, 0, 255)), plain(400, 350, RGB(0, 0, 255));
+    PaintInfoButton(off.Dc(), off.Rect(), hidden);
+    PaintInfoButton(plain.Dc(), plain.Rect(), TableState(3));
+    EXPECT_EQ(off.Pixels(), plain.Pixels());
+    EXPECT_EQ(LeftEdge(off, 300, 400, 0, 350), -1);
+}
+
 // ---- The off-screen device context ----------------------------------------------
 
 TEST(MemDc, CoversTheClipBoxInTheTargetsCoordinatesAndCopiesAtTheEnd) {
