@@ -166,9 +166,12 @@ Text CleanUtf8(const Text& text) {
             if ((t & 0xC0) != 0x80) ok = false;
             else cp = (cp << 6) | (t & 0x3Fu);
         }
-        if (ok && (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF ||
-                   (cp >= 0x80 && cp <= 0x9F)))
-            ok = false;
+        if (ok && (cp < least || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
+        if (ok && (cp == 0xFFFE || cp == 0xFFFF || (cp >= 0x80 && cp <= 0x9F))) {
+            out += kReplacement;  // well formed, but not a character XML takes: one for the whole sequence
+            i += length;
+            continue;
+        }
         if (!ok) {
             out += kReplacement;  // one byte at a time: the next may begin a good sequence
             ++i;

@@ -15,7 +15,7 @@ const char* const kWeekdays[7] = {"Sat", "Sun", "Mon", "Tue", "Wed", "Thu", "Fri
 const char* const kWeekdayNames[7] = {"Saturday", "Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday"};
 
 // Chart geometry (SVG user units; the charts scale to the page's width).
-constexpr double kWidth = 960, kLeft = 52, kRight = 16;
+constexpr double kWidth = 960, kLeft = 52, kRight = 34;
 constexpr double kPlotWidth = kWidth - kLeft - kRight;
 
 Text Num(double v) {
@@ -180,11 +180,10 @@ void Page::Legend(double y, bool total) {
         x += 30 + 8.0 * static_cast<double>(std::min<size_t>(b.band.size(), 12));
     }
     if (total) {
-        m_out += Format("<line x1=\"%s\" y1=\"%s\" x2=\"%s\" y2=\"%s\" stroke=\"#222\" stroke-width=\"2\" "
-                        "stroke-dasharray=\"5 3\"/><text x=\"%s\" y=\"%s\">all bands</text>",
-                        Num(x).c_str(), Num(y - 4).c_str(), Num(x + 22).c_str(), Num(y - 4).c_str(),
-                        Num(x + 27).c_str(), Num(y).c_str());
-        x += 100;
+        m_out += Format("<rect x=\"%s\" y=\"%s\" width=\"14\" height=\"14\" fill=\"#9aa4ae\" fill-opacity=\"0.4\" "
+                        "stroke=\"#7d8790\"/><text x=\"%s\" y=\"%s\">all bands (right-hand scale)</text>",
+                        Num(x).c_str(), Num(y - 11).c_str(), Num(x + 19).c_str(), Num(y).c_str());
+        x += 190;
     }
     m_out += Format("<rect class=\"period\" x=\"%s\" y=\"%s\" width=\"14\" height=\"14\"/><text x=\"%s\" "
                     "y=\"%s\">contest period</text>",
@@ -205,12 +204,13 @@ void Page::Head() {
              ".sub{color:#57606a;margin:0 0 14px}\n"
              "section{background:#fff;border:1px solid #d8dee4;border-radius:8px;padding:14px 18px;margin:14px 0}\n"
              ".tiles{display:flex;flex-wrap:wrap;gap:10px;background:none;border:0;padding:0}\n"
-             ".tile{flex:1 1 130px;background:#fff;border:1px solid #d8dee4;border-radius:8px;padding:10px 14px}\n"
-             ".tile b{display:block;font-size:24px}.tile span{color:#57606a;font-size:13px}\n"
+             ".tile{flex:1 1 100px;background:#fff;border:1px solid #d8dee4;border-radius:8px;padding:10px 14px}\n"
+             ".tile b{display:block;font-size:23px}.tile span{color:#57606a;font-size:13px}\n"
              ".tile.score{background:#0b4f8a;color:#fff;border-color:#0b4f8a}.tile.score span{color:#cfe3f5}\n"
              "table{border-collapse:collapse;font-variant-numeric:tabular-nums}\n"
              "th,td{padding:3px 9px;border-bottom:1px solid #e5e8eb;text-align:right}\n"
-             "th{background:#f6f8fa}th:first-child,td:first-child{text-align:left}\n"
+             "th{background:#f6f8fa}th:first-child,td:first-child{text-align:left;white-space:nowrap}\n"
+             "td{vertical-align:top}\n"
              "td.l,th.l{text-align:left}tr.total td{font-weight:bold;border-top:2px solid #999}\n"
              ".warn{background:#fff1f0;border-color:#d7301f;color:#8a1c10}\n"
              ".note{color:#57606a;font-size:13px}\n"
@@ -271,7 +271,7 @@ void Page::Tiles() {
 }
 
 void Page::SummaryTable() {
-    m_out += "<section><h2>Summary</h2><table><tr><th>Band</th><th>QSOs</th><th>Points</th><th>DXCC</th><th>K</th>"
+    m_out += "<section id=\"summary\"><h2>Summary</h2><table><tr><th>Band</th><th>QSOs</th><th>Points</th><th>DXCC</th><th>K</th>"
              "<th>JA</th><th>VE</th><th>VK</th><th>Dupes</th></tr>";
     auto row = [&](const Text& band, const SummaryRow& s, int dupes, bool total) {
         m_out += Format("<tr%s><td>%s%s</td><td>%d</td><td>%s</td><td>%d</td><td>%d</td><td>%d</td><td>%d</td>"
@@ -323,7 +323,7 @@ void Page::SummaryTable() {
 }
 
 void Page::HourChart() {
-    m_out += "<section><h2>QSOs per hour by band</h2>";
+    m_out += "<section id=\"hours\"><h2>QSOs per hour by band</h2>";
     if (m_r.saturday < 0) {
         m_out += "<p>No QSO has a time.</p></section>\n";
         return;
@@ -379,41 +379,58 @@ void Page::HourChart() {
 }
 
 void Page::MultChart() {
-    m_out += "<section><h2>Multipliers over the contest</h2>";
+    m_out += "<section id=\"mults\"><h2>Multipliers over the contest</h2>";
     if (m_r.saturday < 0) {
         m_out += "<p>No QSO has a time.</p></section>\n";
         return;
     }
-    const int maximum = m_r.totalMultSteps.empty() ? 1 : m_r.totalMultSteps.back().count;
-    const int step = NiceStep(maximum, 6);
-    const int top = ((maximum + step - 1) / step) * step;
+    int bandMaximum = 1;
+    for (const auto& steps : m_r.multSteps)
+        if (!steps.empty()) bandMaximum = std::max(bandMaximum, steps.back().count);
+    const int total = m_r.totalMultSteps.empty() ? 0 : m_r.totalMultSteps.back().count;
+    const int step = NiceStep(bandMaximum, 6);
+    const int top = ((bandMaximum + step - 1) / step) * step;
+    const int totalStep = NiceStep(std::max(total, 1), 6);
+    const int totalTop = ((std::max(total, 1) + totalStep - 1) / totalStep) * totalStep;
     const double height = 340, plotTop = 30, plotBottom = height - 46;
     const long long start = m_r.saturday * 1440, end = start + kWeekendHours * 60;
     auto x = [&](long long minute) {
         return X(static_cast<double>(std::min(std::max(minute, start), end) - start));
     };
-    auto y = [&](int count) { return plotBottom - (plotBottom - plotTop) * count / top; };
+    auto y = [&](int count, int scale) { return plotBottom - (plotBottom - plotTop) * count / scale; };
     m_out += Format("<svg viewBox=\"0 0 %s %s\" role=\"img\" aria-label=\"Multipliers over time\">",
                     Num(kWidth).c_str(), Num(height).c_str());
     PeriodShading(plotTop, plotBottom, false);
-    YAxis(plotTop, plotBottom, top, step, "multipliers");
-    auto line = [&](const std::vector<MultStep>& steps, const Text& colour, const char* extra, const Text& title) {
-        if (steps.empty()) return;
-        Text points = Num(x(steps.front().minute)) + "," + Num(y(0));
+    YAxis(plotTop, plotBottom, top, step, "multipliers per band");
+    // The steps as a polyline: flat to each new multiplier, then up.
+    auto path = [&](const std::vector<MultStep>& steps, int scale) {
+        Text points = Num(x(steps.front().minute)) + "," + Num(y(0, scale));
         int count = 0;
         for (const MultStep& s : steps) {
-            points += " " + Num(x(s.minute)) + "," + Num(y(count));
+            points += " " + Num(x(s.minute)) + "," + Num(y(count, scale));
             count = s.count;
-            points += " " + Num(x(s.minute)) + "," + Num(y(count));
+            points += " " + Num(x(s.minute)) + "," + Num(y(count, scale));
         }
-        points += " " + Num(x(std::max(m_r.lastMinute, steps.back().minute))) + "," + Num(y(count));
-        m_out += "<polyline fill=\"none\" stroke=\"" + colour + "\" stroke-width=\"2\"" + extra + " points=\"" +
-                 points + "\"><title>" + title + "</title></polyline>";
+        points += " " + Num(x(std::max(m_r.lastMinute, steps.back().minute))) + "," + Num(y(count, scale));
+        return points;
     };
+    if (total > 0) {
+        // All bands together, on the right-hand scale, as a grey area behind the bands.
+        const Text points = path(m_r.totalMultSteps, totalTop);
+        m_out += "<polygon fill=\"#9aa4ae\" fill-opacity=\"0.28\" stroke=\"#7d8790\" stroke-width=\"1\" points=\"" +
+                 Num(x(m_r.totalMultSteps.front().minute)) + "," + Num(plotBottom) + " " + points + " " +
+                 Num(x(std::max(m_r.lastMinute, m_r.totalMultSteps.back().minute))) + "," + Num(plotBottom) +
+                 Format("\"><title>all bands: %d multipliers</title></polygon>", total);
+        for (int v = 0; v <= totalTop; v += totalStep)
+            m_out += Format("<text x=\"%s\" y=\"%s\" fill=\"#6b7580\" style=\"fill:#6b7580\">%d</text>",
+                            Num(kLeft + kPlotWidth + 4).c_str(), Num(y(v, totalTop) + 4).c_str(), v);
+    }
     for (size_t b = 0; b < m_r.bands.size(); ++b)
-        line(m_r.multSteps[b], BandColour(m_r.bands[b].band), "",
-             MarkupText(m_r.bands[b].band) + Format(": %d multipliers", m_r.bands[b].Mults()));
-    line(m_r.totalMultSteps, "#222", " stroke-dasharray=\"5 3\"", Format("all bands: %d multipliers", maximum));
+        if (!m_r.multSteps[b].empty())
+            m_out += "<polyline fill=\"none\" stroke=\"" + BandColour(m_r.bands[b].band) +
+                     "\" stroke-width=\"2.2\" points=\"" + path(m_r.multSteps[b], top) + "\"><title>" +
+                     MarkupText(m_r.bands[b].band) + Format(": %d multipliers", m_r.bands[b].Mults()) +
+                     "</title></polyline>";
     TimeAxis(plotBottom);
     Legend(14, true);
     m_out += "</svg>";
@@ -433,7 +450,7 @@ void Page::MultChart() {
 }
 
 void Page::Rates() {
-    m_out += "<section><h2>Rates, operating time and breaks</h2>";
+    m_out += "<section id=\"rates\"><h2>Rates, operating time and breaks</h2>";
     if (!m_r.anyTimed) {
         m_out += "<p>No QSO has a time.</p></section>\n";
         return;
@@ -503,7 +520,7 @@ void Page::Rates() {
 }
 
 void Page::Continents() {
-    m_out += "<section><h2>QSOs and points by continent</h2>";
+    m_out += "<section id=\"continents\"><h2>QSOs and points by continent</h2>";
     if (m_r.continents.empty()) {
         m_out += "<p>No QSO scores.</p></section>\n";
         return;
@@ -540,7 +557,7 @@ void Page::Continents() {
 }
 
 void Page::BandFill() {
-    m_out += "<section><h2>Band-fill chances missed</h2>";
+    m_out += "<section id=\"bandfill\"><h2>Band-fill chances missed</h2>";
     if (m_r.activeBands.size() < 2) {
         m_out += "<p>The log scores on one band only: nothing to fill.</p></section>\n";
         return;
@@ -553,8 +570,26 @@ void Page::BandFill() {
     for (const BandFillGap& g : m_r.bandFill)
         chances += static_cast<int>(std::count(g.worked.begin(), g.worked.end(), false));
     m_out += Format("<p>%d multipliers were worked on some of the %d bands but not on all: %d band-multipliers "
-                    "missed. The ones worked on most bands come first.</p>",
+                    "missed, each worth a new multiplier on its band. The number after a multiplier is on how many "
+                    "bands it was worked; the ones worked on most bands come first.</p>",
                     static_cast<int>(m_r.bandFill.size()), static_cast<int>(m_r.activeBands.size()), chances);
+    m_out += "<table><tr><th>Band</th><th>Missed</th><th class=\"l\">Worked on other bands, not on this one</th></tr>";
+    for (size_t a = 0; a < m_r.activeBands.size(); ++a) {
+        Text list;
+        int missed = 0;
+        for (const BandFillGap& g : m_r.bandFill) {
+            if (g.worked[a]) continue;
+            ++missed;
+            list += (list.empty() ? "" : ", ") + MultLabel(g.mult) +
+                    Format("<sub>%d</sub>", static_cast<int>(std::count(g.worked.begin(), g.worked.end(), true)));
+        }
+        m_out += "<tr><td><span class=\"swatch\" style=\"background:" + BandColour(m_r.activeBands[a]) +
+                 "\"></span>" + MarkupText(m_r.activeBands[a]) + Format("</td><td>%d</td><td class=\"l\">", missed) +
+                 list + "</td></tr>";
+    }
+    m_out += "</table>";
+    m_out += Format("<details><summary>The %d multipliers band by band</summary>",
+                    static_cast<int>(m_r.bandFill.size()));
     m_out += "<table class=\"fill\"><tr><th>Multiplier</th><th class=\"l\">Kind</th>";
     for (const Text& b : m_r.activeBands)
         m_out += "<th><span class=\"swatch\" style=\"background:" + BandColour(b) + "\"></span>" + MarkupText(b) +
@@ -570,7 +605,7 @@ void Page::BandFill() {
         }
         m_out += "<td class=\"l\">" + missing + "</td></tr>";
     }
-    m_out += "</table></section>\n";
+    m_out += "</table></details></section>\n";
 }
 
 void Page::QsoRows(const std::vector<size_t>& qsos, bool reason) {
@@ -593,7 +628,7 @@ void Page::QsoRows(const std::vector<size_t>& qsos, bool reason) {
 }
 
 void Page::Problems() {
-    m_out += "<section><h2>Refused QSOs and dupes</h2>";
+    m_out += "<section id=\"problems\"><h2>Refused QSOs and dupes</h2>";
     if (m_r.refusedQsos.empty()) {
         m_out += "<p>No QSO refused.</p>";
     } else {
