@@ -212,6 +212,7 @@ void Page::Head() {
              "th{background:#f6f8fa}th:first-child,td:first-child{text-align:left;white-space:nowrap}\n"
              "td{vertical-align:top}\n"
              "td.l,th.l{text-align:left}tr.total td{font-weight:bold;border-top:2px solid #999}\n"
+             "table.qsos td,table.qsos th{text-align:left;padding:1px 9px}\n"
              ".warn{background:#fff1f0;border-color:#d7301f;color:#8a1c10}\n"
              ".note{color:#57606a;font-size:13px}\n"
              ".swatch{display:inline-block;width:11px;height:11px;border-radius:2px;margin-right:5px}\n"
@@ -610,14 +611,13 @@ void Page::BandFill() {
 
 void Page::QsoRows(const std::vector<size_t>& qsos, bool reason) {
     const HostLog& log = *m_r.log;
-    m_out += Format("<table><tr><th>Line</th><th class=\"l\">Time (UTC)</th><th class=\"l\">Band</th><th "
-                    "class=\"l\">Mode</th><th class=\"l\">Call</th><th>Sent</th><th>Rcvd</th><th class=\"l\">%s</th></tr>",
+    m_out += Format("<table class=\"qsos\"><tr><th>Line</th><th>Time (UTC)</th><th>Band</th><th>Mode</th><th>Call</th>"
+                    "<th>Sent</th><th>Rcvd</th><th>%s</th></tr>",
                     reason ? "Why" : "Entity");
     for (size_t i : qsos) {
         const HostQso& q = log.qsos[i];
         const QsoFacts& f = m_r.facts[i];
-        m_out += Format("<tr><td>%d</td><td class=\"l\">%s</td><td class=\"l\">%s</td><td class=\"l\">%s</td><td "
-                        "class=\"l\">%s</td><td>%s %s</td><td>%s %s</td><td class=\"l\">%s</td></tr>",
+        m_out += Format("<tr><td>%d<td>%s<td>%s<td>%s<td>%s<td>%s %s<td>%s %s<td>%s</tr>",
                         q.sourceLine, f.timed ? StampOf(f.minute).c_str() : "(no time)", MarkupText(q.band).c_str(),
                         MarkupText(q.mode).c_str(), MarkupText(q.call).c_str(), MarkupText(q.rstSent).c_str(),
                         MarkupText(q.nrSent).c_str(), MarkupText(q.rstRcvd).c_str(), MarkupText(q.nrRcvd).c_str(),
