@@ -27,7 +27,7 @@ import xml.etree.ElementTree as ET
 import zlib
 
 SKIP = 77
-MAX_PAGE_BYTES = 600 * 1024  # a 2,000-QSO log gives under 300 KB
+MAX_PAGE_BYTES = 600 * 1024  # a 2,156-QSO log gives about 180 KB
 # The band colours of the charts and the periods' shading (report_page.cpp).
 BAND_COLOURS = {"80m": (0x1F, 0x5F, 0xAE), "40m": (0x2C, 0xA2, 0x5F), "20m": (0xF0, 0xA0, 0x20),
                 "15m": (0xD7, 0x30, 0x1F), "10m": (0x7B, 0x3F, 0xA0)}
