@@ -238,7 +238,7 @@ ContestReport BuildReport(const ReportInput& input) {
     r.facts.resize(n);
 
     // Fates, points and the bands, in log order as the plug-in sees them.
-    std::unordered_set<Text> storedKeys;
+    std::unordered_map<Text, size_t> storedKeys;  // call, band and mode -> the first stored QSO
     std::unordered_map<Text, size_t> bandIndex;
     TextList bandNames;
     for (size_t i = 0; i < n; ++i) {
@@ -264,7 +264,8 @@ ContestReport BuildReport(const ReportInput& input) {
         key += q.band;
         key += '\0';
         key += q.mode;
-        const bool dupe = !storedKeys.insert(key).second;
+        const auto first = storedKeys.emplace(key, i);
+        const bool dupe = !first.second;
         if (q.call.empty()) {
             f.fate = QsoFate::NoCall;
             r.dupeQsos.push_back(i);
@@ -272,6 +273,7 @@ ContestReport BuildReport(const ReportInput& input) {
         }
         if (dupe) {
             f.fate = QsoFate::Dupe;
+            f.dupeOf = static_cast<long>(first.first->second);
             r.dupeQsos.push_back(i);
             continue;
         }

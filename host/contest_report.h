@@ -95,6 +95,7 @@ struct QsoFacts {
     long long minute = 0;    // minutes since 1899-12-30 00:00 (timed QSOs)
     int hour = -1;           // hour of the weekend 0..47, -1 outside it
     bool inPeriod = false;
+    long dupeOf = -1;        // a dupe: the index of the first QSO it repeats
 };
 
 // A multiplier: a DXCC entity key or a call area ("K6").

@@ -120,6 +120,7 @@ private:
     void YAxis(double top, double bottom, int maximum, int step, const char* label);
     void Legend(double y, bool total);
     void QsoRows(const std::vector<size_t>& qsos, bool reason);
+    Text Why(const QsoFacts& f) const;
 
     const ContestReport& m_r;
     Text m_out;
@@ -609,6 +610,17 @@ void Page::BandFill() {
     m_out += "</table></details></section>\n";
 }
 
+// Why a QSO earns nothing: the refusal's reason, or the QSO a dupe repeats.
+Text Page::Why(const QsoFacts& f) const {
+    if (f.fate == QsoFate::Refused) return MarkupText(f.reason);
+    if (f.fate == QsoFate::Dupe && f.dupeOf >= 0 && static_cast<size_t>(f.dupeOf) < m_r.facts.size()) {
+        const QsoFacts& first = m_r.facts[static_cast<size_t>(f.dupeOf)];
+        return Format("dupe of line %d", m_r.log->qsos[static_cast<size_t>(f.dupeOf)].sourceLine) +
+               (first.timed ? " (" + StampOf(first.minute) + ")" : Text());
+    }
+    return FateText(f.fate);
+}
+
 void Page::QsoRows(const std::vector<size_t>& qsos, bool reason) {
     const HostLog& log = *m_r.log;
     m_out += Format("<table class=\"qsos\"><tr><th>Line</th><th>Time (UTC)</th><th>Band</th><th>Mode</th><th>Call</th>"
@@ -621,7 +633,7 @@ void Page::QsoRows(const std::vector<size_t>& qsos, bool reason) {
                         q.sourceLine, f.timed ? StampOf(f.minute).c_str() : "(no time)", MarkupText(q.band).c_str(),
                         MarkupText(q.mode).c_str(), MarkupText(q.call).c_str(), MarkupText(q.rstSent).c_str(),
                         MarkupText(q.nrSent).c_str(), MarkupText(q.rstRcvd).c_str(), MarkupText(q.nrRcvd).c_str(),
-                        reason ? MarkupText(f.fate == QsoFate::Refused ? f.reason : Text(FateText(f.fate))).c_str()
+                        reason ? Why(f).c_str()
                                : MarkupText(q.country + (q.continent.empty() ? "" : " " + q.continent)).c_str());
     }
     m_out += "</table>";

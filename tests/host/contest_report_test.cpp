@@ -246,6 +246,7 @@ TEST(ContestReport, AgreesWithThePluginsSummary) {
     EXPECT_EQ(r.facts[6].reason, "mode not RTTY");
     EXPECT_EQ(r.facts[16].reason, "no received serial number");
     EXPECT_TRUE(r.facts[1].fate == QsoFate::Dupe && r.facts[2].fate == QsoFate::Counted);
+    EXPECT_EQ(r.facts[1].dupeOf, 0);
     EXPECT_TRUE(r.facts[14].fate == QsoFate::NoCall);
     EXPECT_EQ(r.untimed, 1);
     EXPECT_EQ(r.score, in.summary.score);
