@@ -27,6 +27,16 @@ ReplayCounts Replay(const PluginApi& api, const HostLog& log, const ReplayOption
     return counts;
 }
 
+ReplayRecord ReplayForReport(const PluginApi& api, const HostLog& log, const Text& hostFolder) {
+    PluginCalls calls(api);
+    ReplayRecord record;
+    calls.Reset(hostFolder, 0, log.ownCall, log.contestStart, log.contestEnd, log.ownCountry, log.ownContinent);
+    record.stored.reserve(log.qsos.size());
+    for (const HostQso& q : log.qsos) record.stored.push_back(calls.Add(log.ownCall, q) != 0);
+    record.summary = calls.Result();
+    return record;
+}
+
 void FillContestPeriod(HostLog& log) {
     bool any = false;
     double first = 0, last = 0;
