@@ -17,7 +17,8 @@ struct ReplayOptions {
 };
 
 struct ReplayCounts {
-    int stored = 0;
+    int stored = 0;  // dupes included: the plug-in stores them
+    int dupes = 0;
     int refused = 0;
 };
 
