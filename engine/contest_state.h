@@ -26,7 +26,8 @@
 //    header's keys (an export run). The window thread: the setup window's
 //    "Setup_x", "Setup_y", "DXCC", "setup_view_dxcc_extended", "Call_Area"
 //    and "setup_window_on_top", and the view windows' positions "dxcc_x",
-//    "dxcc_y", "dxcc_extended_x", "dxcc_extended_y", "area_x" and "area_y".
+//    "dxcc_y", "dxcc_extended_x", "dxcc_extended_y", "area_x" and "area_y",
+//    and their multiplier-hint switch "mult_hints".
 //    On Windows each read or write is one call of the system's profile
 //    functions, which serialise themselves; the portable settings writer
 //    runs only where there is no window thread.
