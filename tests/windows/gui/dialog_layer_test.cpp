@@ -188,6 +188,69 @@ TEST_F(DialogLayerTest, OkEndsAModalDialogWithTheFieldsTakenBack) {
     EXPECT_FALSE(dialog.IsOpen());
 }
 
+// A dialog is the Window view of its own handle, from creation to the end of
+// its window, however the window ends: the view never outlives it.
+TEST_F(DialogLayerTest, ADialogIsTheWindowOfItsHandleWhileItLasts) {
+    TestDialog dialog(s_module);
+    EXPECT_FALSE(dialog.Post(WM_NULL));  // not open yet: every call is empty
+    ASSERT_TRUE(dialog.Create());
+    const Window& window = dialog;
+    EXPECT_EQ(window.Handle(), dialog.Handle());
+    EXPECT_FALSE(dialog.IsVisible());  // the template is not WS_VISIBLE
+    dialog.Show();
+    EXPECT_TRUE(dialog.IsVisible());
+    ASSERT_TRUE(dialog.SetText("Header"));
+    EXPECT_EQ(dialog.GetText(), "Header");
+    EXPECT_TRUE(dialog.Post(WM_NULL));
+
+    dialog.End(IDOK);  // modeless: hidden, still open
+    EXPECT_FALSE(dialog.IsVisible());
+    EXPECT_TRUE(dialog.IsOpen());
+
+    struct Ending {
+        const char* how;
+        void (*end)(TestDialog&);
+    } endings[] = {
+        {"Destroy", [](TestDialog& d) { d.Destroy(); }},
+        {"the window destroyed by someone else", [](TestDialog& d) { DestroyWindow(d.Handle()); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.how);
+        if (!dialog.IsOpen()) {
+            ASSERT_TRUE(dialog.Create());
+        }
+        HWND handle = dialog.Handle();
+        e.end(dialog);
+        EXPECT_FALSE(IsWindow(handle));
+        EXPECT_FALSE(dialog.IsOpen());
+        EXPECT_EQ(dialog.Handle(), nullptr);
+        EXPECT_FALSE(dialog.Post(WM_NULL));
+        EXPECT_EQ(dialog.GetText(), "");
+    }
+}
+
+// An abandoned window stays, hidden, for the system; the object lets it go
+// and no handler of the object runs for it any more.
+TEST_F(DialogLayerTest, AnAbandonedWindowIsCutOffFromItsObject) {
+    HWND window;
+    {
+        TestDialog dialog(s_module);
+        ASSERT_TRUE(dialog.Create());
+        dialog.Show();
+        window = dialog.Handle();
+        ASSERT_EQ(SendMessageA(window, WM_APP, 21, 0), 42);  // routed while it belongs to the object
+        dialog.Abandon();
+        EXPECT_FALSE(dialog.IsOpen());
+        EXPECT_FALSE(dialog.Post(WM_NULL));
+        EXPECT_TRUE(IsWindow(window));
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_EQ(SendMessageA(window, WM_APP, 21, 0), 0);
+    }
+    EXPECT_TRUE(IsWindow(window));  // the object's end does not destroy it
+    EXPECT_EQ(SendMessageA(window, WM_APP, 21, 0), 0);
+    DestroyWindow(window);
+}
+
 TEST_F(DialogLayerTest, AModelessWindowGoesWithItsObject) {
     HWND window;
     {
