@@ -26,12 +26,15 @@
 // - Thread. A dialog object is made, used and destroyed on one thread, the
 //   thread that creates its window and runs the loop that serves it. Other
 //   threads only post to its window (or send WM_CLOSE, which the system's
-//   dialog procedure turns into a posted cancel).
+//   dialog procedure turns into a posted cancel). Here: the setup window
+//   (modal), the view windows and their continent pages (modeless) on the
+//   window thread, whose only loop is the setup window's; the Cabrillo
+//   header editor (modal) on the host's thread, inside an export.
 // - Lifetime. The object outlives its window: the window exists from
 //   RunModal or Create until the dialog ends (modal) or is destroyed
-//   (modeless); `IsOpen` tells. The window is cut off from the object
-//   before the object's parts go, so no handler runs on a half-destroyed
-//   object.
+//   (modeless); `IsOpen` tells. When the object goes first, its window is
+//   cut off from it before being destroyed, so that no handler runs for the
+//   window's last messages.
 // - Who destroys. A modal window is destroyed by RunModal itself before it
 //   returns: the caller owns nothing afterwards. A modeless window is
 //   destroyed by its owner's `Destroy` or by the object's destructor; at an
