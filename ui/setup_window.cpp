@@ -62,7 +62,7 @@ Setup::Setup(HICON icon)
         return 0;
     });
     RouteMessage(kResetDistrictsMessage, [this](WPARAM, LPARAM) -> Reply {
-        if (TakeDistrictReset() && !WindowsClosing() && m_callArea.window) m_callArea.window->ResetDistricts();
+        if (g_windowThread.TakeDistrictReset() && !g_windowThread.Closing() && m_callArea.window) m_callArea.window->ResetDistricts();
         return 0;
     });
 }
@@ -79,7 +79,7 @@ void Setup::DoDataExchange(DataExchange& dx) {
 bool Setup::OnInitDialog() {
     Dialog::OnInitDialog();
     // The host's thread may close this window from now on.
-    NoteSetupWindowOpen(Handle());
+    g_windowThread.SetupWindowOpened(Handle());
 
     MoveToStoredPosition(Handle(), kSetupPosition);
     m_showDxccExt = ReadFlag("setup_view_dxcc_extended");
