@@ -1,6 +1,6 @@
 #include "ui/setup_window.h"
 
-#include "engine/contest_state.h"
+#include "engine/display_snapshot.h"
 #include "platform/profile.h"
 #include "platform/win32/module.h"
 #include "platform/win32/window.h"
@@ -99,13 +99,9 @@ bool Setup::OnInitDialog() {
         HostCommand(m_host, "<BAUDRATE:45.45>");
     }
 
-    Text year;
-    bool russian;
-    {
-        StateLock lock;
-        year = g_contestYear;
-        russian = g_russianUi != 0;
-    }
+    const DisplaySnapshot engine = TakeDisplaySnapshot(Text(), -1);
+    const Text& year = engine.contestYear;
+    const bool russian = engine.russianUi;
     g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
     const SetupTexts& texts = russian ? kRussian : kEnglish;
     SetText(Format(texts.titleFormat, year.c_str()));
