@@ -7,7 +7,7 @@ constexpr COLORREF kPageText = RGB(0, 0, 0);
 
 ContinentPageDialog::ContinentPageDialog(HINSTANCE resources, ContinentPageId page, PageFlags& flags,
                                          const PageFlags* hints)
-    : Dialog(resources, PageOf(page).templateId), m_page(PageOf(page)), m_flags(flags), m_hints(hints) {
+    : ModelessDialog(resources, PageOf(page).templateId), m_page(PageOf(page)), m_flags(flags), m_hints(hints) {
     RouteControlColor([this](HDC dc, HWND control) {
         const int flag = control ? GetDlgCtrlID(control) - m_page.firstControlId : -1;
         const bool hint = m_hints && flag >= 0 && flag < m_page.boxCount && m_hints->Of(m_page.id)[flag];

@@ -19,7 +19,7 @@
 // not on the current one (the multiplier hints).
 constexpr COLORREF kHintCaption = RGB(0, 0, 255);
 
-class ContinentPageDialog : public Dialog {
+class ContinentPageDialog : public ModelessDialog {
 public:
     // The page's template is read from `resources`; `flags` must outlive the
     // page. `hints`, when given (and outliving the page), marks the boxes

@@ -30,7 +30,7 @@ bool MultHintsOn();
 // for the next refresh); null for nothing. Window thread only.
 void SetMultHintsToggled(std::function<void()> handler);
 
-class ViewWindow : public Dialog {
+class ViewWindow : public ModelessDialog {
 public:
     ~ViewWindow() override;
 
@@ -39,7 +39,7 @@ public:
     // small icon.
     bool Open(bool onTop, HICON icon);
     // Lets the window and its child dialogs go without destroying them
-    // (Dialog::Abandon).
+    // (ModelessDialog::Abandon).
     virtual void AbandonWindows() { Abandon(); }
 
 protected:
