@@ -62,7 +62,7 @@ void Setup::OnStatsUpdate() {
     info.mults = s.mults;
     if (dxcc) {
         dxcc->m_infoButton.SetState(info);
-        if (!call.empty()) Window(dxcc->Handle()).SetText(WorkedWithTitle(s.russianUi, s.contestYear, call));
+        if (!call.empty()) dxcc->ShowTitle(WorkedWithTitle(s.russianUi, s.contestYear, call));
     }
 
     if (frequency && std::fabs(*frequency - g_lastFrequency) > 300) {
@@ -76,15 +76,13 @@ void Setup::OnStatsUpdate() {
 
     const Text label = kBandSlotLabels[slot];
     const Text dxccTitle = WorkedDxccTitle(s.russianUi, s.contestYear, static_cast<int>(s.mults.size()), label);
-    if (call.empty() && dxcc) Window(dxcc->Handle()).SetText(dxccTitle);
-    if (Multiplier_Mult* ext = m_dxccExt.window.get()) Window(ext->Handle()).SetText(dxccTitle);
+    if (call.empty() && dxcc) dxcc->ShowTitle(dxccTitle);
+    if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->ShowTitle(dxccTitle);
 
     if (Call_Area* area = m_callArea.window.get()) {
-        if (slot != g_areaBand) {
-            g_areaBand = slot;
-            area->ResetDistricts();
-        }
-        Window(area->Handle()).SetText(CallAreaTitle(s.russianUi, label));
+        const bool newBand = slot != g_areaBand;
+        g_areaBand = slot;
+        area->ShowTitle(CallAreaTitle(s.russianUi, label));
         // The districts show the band's lists as they are now: marked when
         // listed, green again when a removal took them out of the lists
         // (a refresh between the removal and the next summary may have
@@ -95,11 +93,8 @@ void Setup::OnStatsUpdate() {
                 const int k = DistrictOfAreaKey(key);
                 if (k < 0) continue;
                 listed[k] = true;
-                area->MarkDistrict(k);
             }
-        for (int k = 0; k < kDistrictCount; ++k)
-            if (!listed[k]) area->UnmarkDistrict(k);
-        area->PushToControls();
+        area->ShowDistricts(listed, newBand);
     }
 
     if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->ShowWorked(s.mults);

@@ -1,6 +1,7 @@
 #include "views/call_area_window.h"
 
 #include "resources/resource_ids.h"
+#include "views/refresh_mode.h"
 
 namespace {
 
@@ -44,21 +45,50 @@ void Call_Area::OpenContents() {
 void Call_Area::ResetDistricts() {
     for (int k = 0; k < kDistrictCount; ++k) {
         m_areaFlags[k] = 0;
-        m_areaButtons[k].SetBackColor(kDistrictFace);
-        m_areaButtons[k].SetTextColor(kDistrictCaption);
+        if (ViewsPushEverything()) {
+            m_areaButtons[k].SetBackColor(kDistrictFace);
+            m_areaButtons[k].SetTextColor(kDistrictCaption);
+        } else {
+            m_areaButtons[k].SetColors(kDistrictFace, kDistrictCaption);
+        }
+    }
+}
+
+void Call_Area::ShowDistricts(const bool (&listed)[kDistrictCount], bool newBand) {
+    if (ViewsPushEverything()) {
+        if (newBand) ResetDistricts();
+        for (int k = 0; k < kDistrictCount; ++k) {
+            if (listed[k]) MarkDistrict(k);
+            else UnmarkDistrict(k);
+        }
+        PushToControls();
+        return;
+    }
+    for (int k = 0; k < kDistrictCount; ++k) {
+        m_areaFlags[k] = listed[k] ? 1 : 0;
+        if (listed[k]) m_areaButtons[k].SetColors(kWorkedDistrictFace, kWorkedDistrictCaption);
+        else m_areaButtons[k].SetColors(kDistrictFace, kDistrictCaption);
     }
 }
 
 void Call_Area::UnmarkDistrict(int k) {
     if (k < 0 || k >= kDistrictCount || !m_areaFlags[k]) return;
     m_areaFlags[k] = 0;
-    m_areaButtons[k].SetBackColor(kDistrictFace);
-    m_areaButtons[k].SetTextColor(kDistrictCaption);
+    if (ViewsPushEverything()) {
+        m_areaButtons[k].SetBackColor(kDistrictFace);
+        m_areaButtons[k].SetTextColor(kDistrictCaption);
+    } else {
+        m_areaButtons[k].SetColors(kDistrictFace, kDistrictCaption);
+    }
 }
 
 void Call_Area::MarkDistrict(int k) {
     if (k < 0 || k >= kDistrictCount || m_areaFlags[k]) return;
     m_areaFlags[k] = 1;
-    m_areaButtons[k].SetBackColor(kWorkedDistrictFace);
-    m_areaButtons[k].SetTextColor(kWorkedDistrictCaption);
+    if (ViewsPushEverything()) {
+        m_areaButtons[k].SetBackColor(kWorkedDistrictFace);
+        m_areaButtons[k].SetTextColor(kWorkedDistrictCaption);
+    } else {
+        m_areaButtons[k].SetColors(kWorkedDistrictFace, kWorkedDistrictCaption);
+    }
 }

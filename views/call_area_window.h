@@ -26,8 +26,16 @@ public:
     // The control id of district k.
     static int DistrictId(int k);
 
-    // Every district green with a near-black digit, and unmarked.
+    // Every district green with a near-black digit, and unmarked; only
+    // those that were marked repaint.
     void ResetDistricts();
+    // Shows the districts of a band's lists: each listed one marked as
+    // worked, every other one green. Only a district whose colours change
+    // repaints, once; `newBand` (the lists are another band's than at the
+    // last call) changes nothing more. While the views push everything
+    // (refresh_mode.h), a new band first turns every district green and
+    // every district is set again.
+    void ShowDistricts(const bool (&listed)[kDistrictCount], bool newBand);
     // Marks district k as worked (repainted at once), unless it is marked.
     void MarkDistrict(int k);
     // Paints a marked district k green again and forgets its mark.

@@ -65,6 +65,14 @@ bool CAdvancedComponent::SetBackColor(COLORREF colour) {
     return true;
 }
 
+bool CAdvancedComponent::SetColors(COLORREF back, COLORREF text) {
+    if (back == m_backColor && text == m_textColor) return false;
+    m_backColor = back;
+    m_textColor = text;
+    Redraw();
+    return true;
+}
+
 // ---- CAdvancedButton ------------------------------------------------------------
 
 bool CAdvancedButton::AttachToItem(int id, HWND parent, COLORREF face, COLORREF text, COLORREF disabledText) {

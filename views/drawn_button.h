@@ -20,6 +20,9 @@ public:
     // Store the colour, repaint at once, and answer true.
     virtual bool SetTextColor(COLORREF colour);
     virtual bool SetBackColor(COLORREF colour);
+    // Stores both colours and repaints once, at once, when either differs
+    // from what the control shows; true when it repainted.
+    bool SetColors(COLORREF back, COLORREF text);
     // Repaints the control now (the repaint has happened when it returns).
     virtual void Redraw() = 0;
 

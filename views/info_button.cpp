@@ -85,7 +85,15 @@ void PaintInfoButton(HDC dc, const RECT& item, const InfoButtonState& state) {
     else PaintWorkedWith(dc, item, state);
 }
 
+bool CCqWwInfoButton::SetState(InfoButtonState state) {
+    if (state == m_state) return false;
+    m_state = std::move(state);
+    m_stale = true;
+    return true;
+}
+
 void CCqWwInfoButton::DrawItem(const DRAWITEMSTRUCT& item) {
+    m_stale = false;
     CMemDC dc(item.hDC);
     PaintInfoButton(dc.Get(), item.rcItem, m_state);
 }

@@ -2,6 +2,7 @@
 
 #include "platform/win32/module.h"
 #include "platform/win32/window.h"
+#include "views/refresh_mode.h"
 
 ViewWindow::ViewWindow(int templateId, const WindowPositionKeys& keys)
     : Dialog(ModuleInstance(), templateId), m_keys(keys) {
@@ -19,7 +20,15 @@ bool ViewWindow::Open(bool onTop, HICON icon) {
     return true;
 }
 
+void ViewWindow::ShowTitle(const Text& title) {
+    if (!Handle()) return;
+    if (m_title && *m_title == title && !ViewsPushEverything()) return;
+    if (Window(Handle()).SetText(title)) m_title = title;
+    else m_title.reset();
+}
+
 bool ViewWindow::OnInitDialog() {
+    m_title.reset();  // the template's caption
     Dialog::OnInitDialog();
     OpenContents();
     const Window window(Handle());

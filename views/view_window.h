@@ -11,6 +11,9 @@
 
 #include <windows.h>
 
+#include <optional>
+
+#include "platform/text.h"
 #include "platform/win32/dialog.h"
 #include "views/window_position.h"
 
@@ -23,6 +26,10 @@ public:
     // Lets the window and its child dialogs go without destroying them
     // (Dialog::Abandon).
     virtual void AbandonWindows() { Abandon(); }
+    // Sets the window's title, unless the last title set is this one
+    // (every time while the views push everything, refresh_mode.h).
+    // Nothing before the window exists.
+    void ShowTitle(const Text& title);
 
 protected:
     ViewWindow(int templateId, const WindowPositionKeys& keys);
@@ -39,4 +46,5 @@ private:
     WindowPositionKeys m_keys;
     bool m_onTop = false;
     HICON m_icon = nullptr;
+    std::optional<Text> m_title;  // the last title set on this window
 };
