@@ -26,7 +26,9 @@
 //
 // It prints figures; it is not a test. Run it from the windows build:
 //     scripts/wine-run build/windows/bin/window_refresh_bench.exe [--quick]
-// (--quick: 100 and 3,000 QSOs only, smaller batches.) Needs an X server.
+// (--quick: 100 and 3,000 QSOs only, smaller batches; --only=KEY opens only
+// the view of that settings key: DXCC, Call_Area or setup_view_dxcc_extended.)
+// Needs an X server.
 #include <windows.h>
 
 #include <algorithm>
@@ -217,7 +219,8 @@ public:
         CreateDirectoryA("Plugins", nullptr);
         DeleteFileA(kIni);
         const bool views = mode != Mode::NoViews;
-        for (const char* key : {"DXCC", "Call_Area", "setup_view_dxcc_extended"}) Set(key, views ? "1" : "0");
+        for (const char* key : {"DXCC", "Call_Area", "setup_view_dxcc_extended"})
+            Set(key, views && (m_only.empty() || m_only == key) ? "1" : "0");
         const struct {
             const char* key;
             const char* value;
@@ -243,11 +246,11 @@ public:
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < 40000) {
             w = FindWindows();
-            if (w.setup && (!views || (w.dxcc && w.ext && w.area))) break;
+            if (w.setup && (!views || Open(w))) break;
             PumpMessagesFor(20);
         }
         HANDLE thread = w.setup ? OpenThread(THREAD_QUERY_INFORMATION, FALSE, w.thread) : nullptr;
-        if (!w.setup || (views && !(w.dxcc && w.ext && w.area)) || !thread) {
+        if (!w.setup || (views && !Open(w)) || !thread) {
             run.error = "the windows did not open";
         } else {
             g_setupProcedure = reinterpret_cast<WNDPROC>(GetWindowLongPtrA(w.setup, GWLP_WNDPROC));
@@ -283,8 +286,18 @@ public:
     }
 
     void SetDll(const Text& dll) { m_dll = dll; }
+    // Opens only the view of this settings key (a diagnosis of where the
+    // time goes).
+    void SetOnly(const Text& key) { m_only = key; }
 
 private:
+    bool Open(const Windows& w) const {
+        if (m_only.empty()) return w.dxcc && w.ext && w.area;
+        if (m_only == "DXCC") return w.dxcc != nullptr;
+        if (m_only == "Call_Area") return w.area != nullptr;
+        return w.ext != nullptr;
+    }
+
     static void Set(const char* key, const char* value) { WriteProfileText(kIni, "Settings", key, value); }
 
     // One call check and its update, to its end; the time from the check to
@@ -319,6 +332,7 @@ private:
 
     HostAutomation& m_host;
     Text m_dll = "Stats.dll";
+    Text m_only;
 };
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
@@ -327,8 +341,11 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
 int main(int argc, char** argv) {
     bool quick = false;
-    for (int i = 1; i < argc; ++i)
+    Text only;
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
+        else if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
+    }
     if (!std::getenv("DISPLAY")) std::fprintf(stderr, "note: no DISPLAY; the windows need an X server\n");
 
     // Stats.dll beside this program, or as STATS_DLL names it.
@@ -354,6 +371,7 @@ int main(int argc, char** argv) {
         }
         Bench bench(host);
         bench.SetDll(dll);
+        bench.SetOnly(only);
         const int batch = quick ? 40 : 100;
         std::vector<int> sizes = {100, 3000, 30000};
         if (quick) sizes.pop_back();
