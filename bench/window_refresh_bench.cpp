@@ -27,12 +27,14 @@
 // It prints figures; it is not a test. Run it from the windows build:
 //     scripts/wine-run build/windows/bin/window_refresh_bench.exe [--quick]
 // (--quick: 100 and 3,000 QSOs only, smaller batches; --only=KEY opens only
-// the view of that settings key: DXCC, Call_Area or setup_view_dxcc_extended.)
+// the view of that settings key: DXCC, Call_Area or setup_view_dxcc_extended;
+// --qsos=N measures a log of N QSOs alone.)
 // Needs an X server.
 #include <windows.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -342,9 +344,11 @@ double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 int main(int argc, char** argv) {
     bool quick = false;
     Text only;
+    int qsoCount = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
         else if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
+        else if (std::strncmp(argv[i], "--qsos=", 7) == 0) qsoCount = std::atoi(argv[i] + 7);
     }
     if (!std::getenv("DISPLAY")) std::fprintf(stderr, "note: no DISPLAY; the windows need an X server\n");
 
@@ -375,13 +379,16 @@ int main(int argc, char** argv) {
         const int batch = quick ? 40 : 100;
         std::vector<int> sizes = {100, 3000, 30000};
         if (quick) sizes.pop_back();
+        if (qsoCount > 0) sizes = {qsoCount};
 
         std::printf("Window refresh of Stats.dll, every window open; per refresh: window-thread CPU (ms, batch\n"
                     "average) and call check to end of update (ms, median / worst). 'changes' = as built,\n"
                     "'push-all' = refresh_push_all=1 (every box, district, title and the info button again),\n"
                     "'no views' = the same refresh with no window open (host calls and snapshot only).\n\n");
-        std::printf("%6s  %-15s | %-27s | %-17s %-17s %6s | %-17s %-17s %6s\n", "QSOs", "case",
-                    "CPU: changes push-all  ratio", "check->end changes", "push-all", "ratio", "no views CPU", "", "");
+        std::printf("%6s  %-15s | %-34s | %-34s | %s\n", "", "", "window-thread CPU, ms per refresh",
+                    "call check to end of update, median", "worst, ms");
+        std::printf("%6s  %-15s | %8s %8s %6s %8s | %8s %8s %6s %8s | %8s %8s\n", "QSOs", "case", "changes",
+                    "push-all", "ratio", "no views", "changes", "push-all", "ratio", "no views", "changes", "push-all");
         for (int qsos : sizes) {
             const Run changes = bench.Measure(qsos, Mode::Changes, batch);
             const Run pushAll = bench.Measure(qsos, Mode::PushAll, batch);
@@ -401,10 +408,10 @@ int main(int argc, char** argv) {
                         {"one new QSO", changes.qso, pushAll.qso, bare.qso},
                         {"band change", changes.band, pushAll.band, bare.band}};
             for (const auto& row : rows)
-                std::printf("%6d  %-15s | %7.2f %8.2f  %5.1fx | %7.2f / %7.2f %7.2f / %7.2f %5.1fx | %7.2f\n", qsos,
-                            row.name, row.a.cpuMs, row.b.cpuMs, Ratio(row.b.cpuMs, row.a.cpuMs), row.a.medianMs,
-                            row.a.worstMs, row.b.medianMs, row.b.worstMs, Ratio(row.b.medianMs, row.a.medianMs),
-                            row.c.cpuMs);
+                std::printf("%6d  %-15s | %8.2f %8.2f %5.1fx %8.2f | %8.2f %8.2f %5.1fx %8.2f | %8.2f %8.2f\n", qsos,
+                            row.name, row.a.cpuMs, row.b.cpuMs, Ratio(row.b.cpuMs, row.a.cpuMs), row.c.cpuMs,
+                            row.a.medianMs, row.b.medianMs, Ratio(row.b.medianMs, row.a.medianMs), row.c.medianMs,
+                            row.a.worstMs, row.b.worstMs);
             std::fflush(stdout);
         }
     }

@@ -64,11 +64,15 @@ void Call_Area::ShowDistricts(const bool (&listed)[kDistrictCount], bool newBand
         PushToControls();
         return;
     }
+    // The changed districts paint together, before this returns: one
+    // update of the window rather than one per district.
+    bool changed = false;
     for (int k = 0; k < kDistrictCount; ++k) {
         m_areaFlags[k] = listed[k] ? 1 : 0;
-        if (listed[k]) m_areaButtons[k].SetColors(kWorkedDistrictFace, kWorkedDistrictCaption);
-        else m_areaButtons[k].SetColors(kDistrictFace, kDistrictCaption);
+        if (listed[k]) changed |= m_areaButtons[k].SetColors(kWorkedDistrictFace, kWorkedDistrictCaption, false);
+        else changed |= m_areaButtons[k].SetColors(kDistrictFace, kDistrictCaption, false);
     }
+    if (changed && Handle()) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void Call_Area::UnmarkDistrict(int k) {
