@@ -13,8 +13,9 @@
 // the batch, divided by its refreshes: Wine counts thread time in ticks of
 // about 10 ms) and the time from the call check to the end of the update
 // (median and worst). The end of the update is seen exactly: the setup
-// window's procedure is wrapped for the run, and the wrapper notes the
-// moment the refresh message's handler returns.
+// window's procedure is wrapped for the run; when the refresh message's
+// handler returns, the wrapper paints at once what the update left
+// invalidated (the info button), then notes the time.
 //
 // Each log runs three times, each with its own freshly loaded library:
 //   changes   the plug-in as it is: a refresh applies only what changed
@@ -61,9 +62,18 @@ HANDLE g_updateEnded = nullptr;  // auto-reset, set when an update's handler ret
 LARGE_INTEGER g_lastEnd{};
 volatile LONG g_updates = 0;
 
+BOOL CALLBACK PaintNow(HWND window, LPARAM) {
+    RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return TRUE;
+}
+
 LRESULT CALLBACK WatchedSetupProcedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     const LRESULT result = CallWindowProcA(g_setupProcedure, window, message, wParam, lParam);
     if (message == kStatsUpdate) {
+        // What the update invalidated and left for the next paint (the info
+        // button) paints now, inside the measured time: the thread would
+        // paint it next anyway.
+        EnumThreadWindows(GetCurrentThreadId(), &PaintNow, 0);
         QueryPerformanceCounter(&g_lastEnd);
         InterlockedIncrement(&g_updates);
         SetEvent(g_updateEnded);
