@@ -2,6 +2,7 @@
 
 #include <mbstring.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/handles.h"
@@ -74,10 +75,10 @@ void PaintWorkedWith(HDC dc, const RECT& item, const InfoButtonState& state) {
 }  // namespace
 
 void SortMultipliers(TextList& list) {
-    const size_t n = list.size();
-    for (size_t i = 0; i + 1 < n; ++i)
-        for (size_t j = i + 1; j < n; ++j)
-            if (Below(list[j], list[i])) std::swap(list[i], list[j]);
+    // Texts that compare equal are equal byte for byte, so any sort gives
+    // the exchange sort's order; this one in n log n (a band's list holds up
+    // to some 340 entries, sorted at every paint).
+    std::sort(list.begin(), list.end(), Below);
 }
 
 void PaintInfoButton(HDC dc, const RECT& item, const InfoButtonState& state) {

@@ -40,7 +40,7 @@ struct InfoButtonState {
 // 0,0) into `dc` from `state`, in the context's font and text colour.
 void PaintInfoButton(HDC dc, const RECT& item, const InfoButtonState& state);
 
-// Sorts ascending with the exchange sort, comparing as the multibyte string
+// Sorts ascending as the exchange sort does, comparing as the multibyte string
 // comparison of the current code page does (byte order for ASCII).
 void SortMultipliers(TextList& list);
 
