@@ -19,6 +19,7 @@
 #include "bench/bench_support.h"
 #include "engine/display_snapshot.h"
 #include "ui/display_rules.h"
+#include "ui/ui_state.h"
 #include "views/continent_pages.h"
 
 namespace {
@@ -197,11 +198,8 @@ Figures Measure(size_t n) {
                 "");
     for (const SynthQso& q : log) AddToEngine(q);
     GetResult0(nullptr);  // fills the per-slot lists
-    {
-        // The slot labels, as the setup window sets them when it opens.
-        StateLock lock;
-        g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
-    }
+    // The slot labels, as the setup window sets them when it opens.
+    g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
     std::printf("Log of %zu QSOs (%zu stored); multipliers per slot:", n, g_log.size());
     for (size_t r = 0; r < kBandSlotCount; ++r) std::printf(" %s %zu", kBandSlotLabels[r], g_slotMults[r].size());
     std::printf("\n");

@@ -44,7 +44,6 @@ AreaField SetAreaField(const CInfo& r, int& digit) {
 
 // ---- The global objects, in construction order ------------------------------
 
-TextList g_bandSlotNames;
 const CContestRules g_modeRules(kModeNames, sizeof kModeNames / sizeof kModeNames[0]);
 const CContestRules g_bandRules(kBandNames, sizeof kBandNames / sizeof kBandNames[0]);
 SlotTable g_workedWithRows;
@@ -58,7 +57,6 @@ TextList g_bandsUsed;
 Text g_ownCountry;
 Text g_ownContinent;
 Text g_hostFolder;
-Text g_currentCall;
 Text g_contestYear;
 Text g_ownCall;
 Text g_startDate;
@@ -92,8 +90,7 @@ void ResetEngineToLoadState() {
     StateLock lock;
     ClearLogAndTables();
     for (TextList& row : g_workedWithRows) row.clear();
-    g_bandSlotNames.clear();
-    for (Text* t : {&g_ownCountry, &g_ownContinent, &g_hostFolder, &g_currentCall, &g_contestYear, &g_ownCall,
+    for (Text* t : {&g_ownCountry, &g_ownContinent, &g_hostFolder, &g_contestYear, &g_ownCall,
                     &g_startDate, &g_endDate, &g_hostVersion, &g_badQsoFileName, &g_resultText})
         t->clear();
     g_htmlOutput = 0;

@@ -291,7 +291,6 @@ private:
 AreaField SetAreaField(const CInfo& r, int& digit);
 
 // ---- The global objects, in construction order -----------------------------
-extern TextList g_bandSlotNames;
 extern const CContestRules g_modeRules;
 extern const CContestRules g_bandRules;
 extern SlotTable g_workedWithRows;
@@ -305,7 +304,6 @@ extern TextList g_bandsUsed;
 extern Text g_ownCountry;
 extern Text g_ownContinent;
 extern Text g_hostFolder;
-extern Text g_currentCall;
 extern Text g_contestYear;
 extern Text g_ownCall;
 extern Text g_startDate;

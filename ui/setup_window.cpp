@@ -109,9 +109,8 @@ bool Setup::OnInitDialog() {
         StateLock lock;
         year = g_contestYear;
         russian = g_russianUi != 0;
-        g_bandSlotNames.clear();
-        for (const char* label : kBandSlotLabels) g_bandSlotNames.push_back(label);
     }
+    g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
     const SetupTexts& texts = russian ? kRussian : kEnglish;
     window.SetText(Format(texts.titleFormat, year.c_str()));
     SetDlgItemTextA(Handle(), IDC_SETUP_LABEL, texts.label);

@@ -12,10 +12,12 @@
 #include <windows.h>
 
 #include <memory>
+#include <optional>
 
 #include "platform/win32/com.h"
 #include "platform/win32/dialog.h"
 #include "platform/win32/handles.h"
+#include "engine/display_snapshot.h"
 #include "platform/text.h"
 #include "views/call_area_window.h"
 #include "views/multiplier_mult_window.h"
@@ -71,9 +73,22 @@ private:
     template <typename W, typename P>
     void KeepViewAsFlagged(View<W>& view, P& pointer);
 
-    // The refresh (display_update.cpp).
+    // The refresh (display_update.cpp) and its steps.
     void OnStatsUpdate();
     void UpdateViews();
+    // The call in the host's entry field; none when closing began meanwhile.
+    std::optional<Text> AskEntryCall();
+    // The host's frequency (none inside when it gave none); none when
+    // closing began meanwhile.
+    std::optional<std::optional<double>> AskFrequency();
+    // Tells the host "<SP1>" when it moved more than 300 Hz since last told.
+    void FollowFrequency(double hertz);
+    void ShowCallBeingTyped(const Text& call);
+    InfoButtonState WorkedWithState(const Text& call, const DisplaySnapshot& s);
+    void ShowWorkedWith(const InfoButtonState& info, const DisplaySnapshot& s);
+    void ShowTitles(const DisplaySnapshot& s, int slot);
+    void ShowDistricts(const DisplaySnapshot& s, int slot);
+    void ShowPages(const DisplaySnapshot& s);
 
     HICON m_icon;
     Brush m_brush;

@@ -2,13 +2,15 @@
 // "Window on top" choice, and what the refresh remembers between passes.
 //
 // Threads: the window thread owns every window and writes these values. The
-// host's thread reads only `g_setupWindow` (is the window thread running?)
-// and, when it closes everything, the view window pointers; both are atomic.
-// The other values are used on the window thread alone.
+// host's thread reads only whether the call-area window is open (an atomic
+// pointer); whether the window thread runs is the window thread object's to
+// say (ui/window_thread.h).
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+
+#include "platform/text.h"
 
 class Setup;
 class Multiplier;
@@ -25,6 +27,16 @@ extern std::atomic<Call_Area*> g_callAreaWindow;
 // Set: the view windows open as topmost windows. Kept for the life of the
 // library, across restarts of the window thread.
 extern std::atomic<int> g_windowsOnTop;
+// ---- What the windows show: the window thread's alone --------------------------
+// Written and read by the refresh on the window thread; never by the host's
+// thread, so they need no lock. They outlive one window thread (a window
+// thread starts only once the one before it has ended), as the area band
+// must: it survives the setup window's closing and opening.
+
+// The call in the host's entry field at the last refresh.
+extern Text g_currentCall;
+// The labels of the six band slots, set when the setup window opens.
+extern TextList g_bandSlotNames;
 // Band slot of the host's frequency at the last refresh that found one; -1
 // before any.
 extern int32_t g_currentBand;
