@@ -29,7 +29,8 @@
 //     scripts/wine-run build/windows/bin/window_refresh_bench.exe [--quick]
 // (--quick: 100 and 3,000 QSOs only, smaller batches; --only=KEY opens only
 // the view of that settings key: DXCC, Call_Area or setup_view_dxcc_extended;
-// --qsos=N measures a log of N QSOs alone.)
+// --qsos=N measures a log of N QSOs alone; --repeat=R measures each mode R
+// times, in turns, and keeps the lower figures, 2 by default.)
 // Needs an X server.
 #include <windows.h>
 
@@ -281,7 +282,7 @@ public:
             run.idle = Cases(calls, thread, batch * 2, [] {});
             run.qso = Cases(calls, thread, batch * 2, [&] { calls.Add("SM5TST", contest.Qso(index++, "20m")); });
             bool on20 = true;
-            run.band = Cases(calls, thread, std::max(10, batch / 5), [&] {
+            run.band = Cases(calls, thread, std::max(20, batch * 2 / 5), [&] {
                 on20 = !on20;
                 m_host.SetFrequency(on20 ? 14080000 : 7040000);
             });
@@ -349,16 +350,39 @@ private:
 
 double Ratio(double a, double b) { return b > 0 ? a / b : 0; }
 
+// The lower of each figure of two measurements of the same run: on a
+// loaded machine the other programs only ever add to a figure.
+Batch Lower(const Batch& a, const Batch& b) {
+    if (!a.ok) return b;
+    if (!b.ok) return a;
+    Batch low = a;
+    low.cpuMs = std::min(a.cpuMs, b.cpuMs);
+    low.medianMs = std::min(a.medianMs, b.medianMs);
+    low.worstMs = std::min(a.worstMs, b.worstMs);
+    return low;
+}
+Run Lower(const Run& a, const Run& b) {
+    if (!a.ok) return b;
+    if (!b.ok) return a;
+    Run low = a;
+    low.idle = Lower(a.idle, b.idle);
+    low.qso = Lower(a.qso, b.qso);
+    low.band = Lower(a.band, b.band);
+    return low;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     bool quick = false;
     Text only;
     int qsoCount = 0;
+    int repeat = 2;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--quick") == 0) quick = true;
         else if (std::strncmp(argv[i], "--only=", 7) == 0) only = argv[i] + 7;
         else if (std::strncmp(argv[i], "--qsos=", 7) == 0) qsoCount = std::atoi(argv[i] + 7);
+        else if (std::strncmp(argv[i], "--repeat=", 9) == 0) repeat = std::max(1, std::atoi(argv[i] + 9));
     }
     if (!std::getenv("DISPLAY")) std::fprintf(stderr, "note: no DISPLAY; the windows need an X server\n");
 
@@ -394,15 +418,22 @@ int main(int argc, char** argv) {
         std::printf("Window refresh of Stats.dll, every window open; per refresh: window-thread CPU (ms, batch\n"
                     "average) and call check to end of update (ms, median / worst). 'changes' = as built,\n"
                     "'push-all' = refresh_push_all=1 (every box, district, title and the info button again),\n"
-                    "'no views' = the same refresh with no window open (host calls and snapshot only).\n\n");
+                    "'no views' = the same refresh with no window open (host calls and snapshot only).\n"
+                    "Each figure is the lower of %d measurements, the modes taking turns.\n\n",
+                    repeat);
         std::printf("%6s  %-15s | %-34s | %-34s | %s\n", "", "", "window-thread CPU, ms per refresh",
                     "call check to end of update, median", "worst, ms");
         std::printf("%6s  %-15s | %8s %8s %6s %8s | %8s %8s %6s %8s | %8s %8s\n", "QSOs", "case", "changes",
                     "push-all", "ratio", "no views", "changes", "push-all", "ratio", "no views", "changes", "push-all");
         for (int qsos : sizes) {
-            const Run changes = bench.Measure(qsos, Mode::Changes, batch);
-            const Run pushAll = bench.Measure(qsos, Mode::PushAll, batch);
-            const Run bare = bench.Measure(qsos, Mode::NoViews, batch);
+            // The three modes in turn, `repeat` times: a change of the
+            // machine's load meets each of them alike.
+            Run changes, pushAll, bare;
+            for (int r = 0; r < repeat; ++r) {
+                changes = Lower(changes, bench.Measure(qsos, Mode::Changes, batch));
+                pushAll = Lower(pushAll, bench.Measure(qsos, Mode::PushAll, batch));
+                bare = Lower(bare, bench.Measure(qsos, Mode::NoViews, batch));
+            }
             for (const Run* r : {&changes, &pushAll, &bare})
                 if (!r->ok) {
                     std::printf("%6d  failed: %s\n", qsos, r->error.c_str());
