@@ -2,13 +2,15 @@
 #include "engine/call_area.h"
 #include "engine/contest_state.h"
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/front_end.h"
 
 int CheckCall(const CheckArgs& a) {
     // The heartbeat of the windows: one refresh asked for at a time.
-    if (Hooks().WindowsRunning()) {
+    FrontEnd& windows = TheFrontEnd();
+    if (windows.WindowsRunning()) {
         int expected = 1;
-        if (g_refreshPending.compare_exchange_strong(expected, 0)) Hooks().PostStatsUpdate();
+        // A refresh that could not be posted is still to be asked for.
+        if (g_refreshPending.compare_exchange_strong(expected, 0) && !windows.PostStatsUpdate()) g_refreshPending = 1;
     }
     StateLock lock;
     const int cannotJudge = (g_hostVersion == "2.19" || g_hostVersion == "2.20") ? 1 : 4;

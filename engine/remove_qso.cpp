@@ -2,7 +2,7 @@
 #include "engine/bad_qso_file.h"
 #include "engine/contest_state.h"
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/front_end.h"
 
 int RemoveQso(const char* call, const HostDateTime* qsoTime, const char* mode, const char* band) {
     const DateTime time = DateTime::FromHost(qsoTime);
@@ -22,7 +22,7 @@ int RemoveQso(const char* call, const HostDateTime* qsoTime, const char* mode, c
         badQsoFile = g_badQsoFileName;
         g_refreshPending = 1;
     }
-    EngineHooks& hooks = Hooks();
+    FrontEnd& hooks = TheFrontEnd();
     if (removed && hooks.CallAreaWindowOpen()) hooks.ResetCallAreaMarks();
     BadQsoFile::RewriteWithout(badQsoFile, call, time);
     if (hooks.WindowsRunning()) hooks.PostStatsUpdate();

@@ -1,16 +1,17 @@
 #include "platform/file_table.h"
 
-#include <atomic>
 #include <cstdio>
 
+#include "platform/hook_slot.h"
+
 namespace {
-FileTable g_systemFiles;
-std::atomic<FileTable*> g_files{&g_systemFiles};
+// The system's table is the slot's default.
+HookSlot<FileTable> g_files;
 }  // namespace
 
-FileTable& Files() { return *g_files.load(); }
+FileTable& Files() { return g_files.Get(); }
 
-void SetFiles(FileTable* table) { g_files.store(table ? table : &g_systemFiles); }
+void SetFiles(FileTable* table) { g_files.Set(table); }
 
 bool FileTable::ReadAll(const Text& path, Text& content) {
     content.clear();

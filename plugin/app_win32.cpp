@@ -1,11 +1,12 @@
-// The library on Windows: load and unload, and the hooks through which the
-// engine, the reports and a reset reach the user.
+// The library on Windows: load and unload, and the front end through which
+// the engine, the reports and a reset reach the windows and the user.
 #include <windows.h>
 
-#include "engine/engine_hooks.h"
+#include "engine/front_end.h"
 #include "plugin/app.h"
 #include "reports/cabrillo_dialog.h"
-#include "reports/report_hooks.h"
+#include "ui/setup_window.h"
+#include "ui/ui_state.h"
 #include "ui/window_start.h"
 #include "ui/window_thread.h"
 
@@ -14,25 +15,22 @@ namespace {
 // The owner of our message boxes: the thread's active window, or none.
 HWND MessageOwner() { return GetActiveWindow(); }
 
-class Win32ReportHooks : public ReportHooks {
+class Win32FrontEnd : public FrontEnd {
 public:
+    bool WindowsRunning() override { return g_windowThread.Running(); }
+    bool CallAreaWindowOpen() override { return g_callAreaWindow.load() != nullptr; }
+    bool PostStatsUpdate() override { return g_windowThread.Post(WM_STATS_UPDATE); }
+    void ResetCallAreaMarks() override { g_windowThread.PostDistrictReset(); }
+    void StartWindows() override { WindowStartAtReset(*this); }
+    bool StartWindowThread() override { return g_windowThread.StartUiThread(); }
+
+    bool EditCabrilloHeader(CabrilloHeader& header) override { return RunCabrilloHeaderDialog(header); }
     void ShowOutputMessage(const Text& text) override {
         MessageBoxA(MessageOwner(), text.c_str(), "Output", MB_OK | MB_ICONINFORMATION);
     }
-    bool EditCabrilloHeader(CabrilloHeader& header) override { return RunCabrilloHeaderDialog(header); }
 };
 
-class Win32AppHooks : public AppHooks {
-public:
-    void StartWindows() override {
-        UiThreadControl thread;
-        WindowStartAtReset(thread);
-    }
-};
-
-UiEngineHooks g_engineHooks;
-Win32ReportHooks g_reportHooks;
-Win32AppHooks g_appHooks;
+Win32FrontEnd g_frontEnd;
 
 }  // namespace
 
@@ -42,16 +40,12 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
     switch (reason) {
     case DLL_PROCESS_ATTACH:
         DisableThreadLibraryCalls(instance);
-        SetHooks(&g_engineHooks);
-        SetReportHooks(&g_reportHooks);
-        SetAppHooks(&g_appHooks);
+        InstallFrontEnd(&g_frontEnd);
         break;
     case DLL_PROCESS_DETACH:
         // A null `reserved`: FreeLibrary; else the process is ending.
-        ExitInstance(reserved != nullptr);
-        SetHooks(nullptr);
-        SetReportHooks(nullptr);
-        SetAppHooks(nullptr);
+        g_windowThread.ExitInstance(reserved != nullptr);
+        InstallFrontEnd(nullptr);
         break;
     }
     return TRUE;

@@ -3,6 +3,7 @@
 #include <type_traits>
 
 #include "engine/engine.h"
+#include "engine/front_end.h"
 #include "plugin/app.h"
 #include "reports/cabrillo_log.h"
 #include "reports/summary.h"
@@ -64,7 +65,7 @@ int STATS_CDECL ResetStats0(const char* hostFolder, int cabrilloExport, const ch
         // end the export), the window start, and last a fresh bad-QSO file.
         BeginLog(a);
         if (cabrilloExport) g_cabrilloLog.EditHeader(FromHost(ownCall));
-        AppHooksInUse().StartWindows();
+        TheFrontEnd().StartWindows();
         CreateBadQsoFile(a);
         return 1;
     });

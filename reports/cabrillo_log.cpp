@@ -1,7 +1,7 @@
 #include "reports/cabrillo_log.h"
 
 #include "engine/contest_state.h"
-#include "reports/report_hooks.h"
+#include "engine/front_end.h"
 #include "platform/profile.h"
 #include "platform/text_file.h"
 
@@ -167,7 +167,7 @@ int CCabrilloLog::EditHeader(const Text& stationCall) {
     m_club = ReadKey("Club");
     m_soapBox = SoapBoxDisplayFromStored(ReadKey("SoapBox"));
     CabrilloHeader header = ToHeader();
-    if (!ReportHooksInUse().EditCabrilloHeader(header)) {
+    if (!TheFrontEnd().EditCabrilloHeader(header)) {
         StateLock lock;
         g_cabrilloExport = 0;
         return 0;
@@ -253,7 +253,7 @@ void CCabrilloLog::WriteOutputFromLog() {
         for (const CInfo& e : g_log)
             AddQsoLine(e.m_call, e.m_freqKHz, e.m_mode == "RTTY" ? "RY" : "??", e.m_time, e.m_nrSent, e.m_nrRcvd);
     }
-    ReportHooksInUse().ShowOutputMessage(WriteLog());
+    TheFrontEnd().ShowOutputMessage(WriteLog());
 }
 
 CCabrilloLog g_cabrilloLog;

@@ -7,7 +7,7 @@
 #else
 #include "reports/cabrillo_log.h"
 #endif
-#include "reports/report_hooks.h"
+#include "engine/front_end.h"
 
 DialogAnswerer::DialogAnswerer() = default;
 DialogAnswerer::~DialogAnswerer() { Stop(); }
@@ -101,9 +101,9 @@ void DialogAnswerer::Stop() {
 namespace {
 
 // The operator who accepts every header as shown and reads every message.
-class AnsweringHooks : public ReportHooks {
+class AnsweringFrontEnd : public FrontEnd {
 public:
-    explicit AnsweringHooks(DialogAnswerer& answerer) : m_answerer(answerer) {}
+    explicit AnsweringFrontEnd(DialogAnswerer& answerer) : m_answerer(answerer) {}
     bool EditCabrilloHeader(CabrilloHeader&) override {
         m_answerer.Note("Header dialog: OK");
         return true;
@@ -118,14 +118,14 @@ private:
 
 void DialogAnswerer::Start() {
     if (m_running.exchange(true)) return;
-    m_hooks = std::make_unique<AnsweringHooks>(*this);
-    SetReportHooks(m_hooks.get());
+    m_frontEnd = std::make_unique<AnsweringFrontEnd>(*this);
+    InstallFrontEnd(m_frontEnd.get());
 }
 
 void DialogAnswerer::Stop() {
     if (!m_running.exchange(false)) return;
-    SetReportHooks(nullptr);
-    m_hooks.reset();
+    InstallFrontEnd(nullptr);
+    m_frontEnd.reset();
 }
 
 void DialogAnswerer::Watch() {}

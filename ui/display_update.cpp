@@ -27,7 +27,7 @@ bool PartlyTyped(const Text& call) { return call.size() == 1 || call.size() == 2
 
 void Setup::OnStatsUpdate() {
     const RefreshDone done;
-    if (WindowsClosing()) return;
+    if (g_windowThread.Closing()) return;
     UpdateViews();
     if (!m_host.HasObject()) return;
 
@@ -63,7 +63,7 @@ std::optional<Text> Setup::AskEntryCall() {
         const HostCallInProgress inHostCall;
         call = HostEntryText(m_host).value_or(Text());
     }
-    if (WindowsClosing()) return std::nullopt;  // the answer came while closing began
+    if (g_windowThread.Closing()) return std::nullopt;  // the answer came while closing began
     return call;
 }
 
@@ -73,7 +73,7 @@ std::optional<std::optional<double>> Setup::AskFrequency() {
         const HostCallInProgress inHostCall;
         frequency = HostFrequency(m_host);
     }
-    if (WindowsClosing()) return std::nullopt;
+    if (g_windowThread.Closing()) return std::nullopt;
     return frequency;
 }
 

@@ -1,6 +1,6 @@
 #include "ui/setup_window.h"
 
-#include "engine/contest_state.h"
+#include "engine/display_snapshot.h"
 #include "platform/profile.h"
 #include "platform/win32/module.h"
 #include "platform/win32/window.h"
@@ -63,7 +63,7 @@ Setup::Setup(HICON icon)
         return 0;
     });
     RouteMessage(kResetDistrictsMessage, [this](WPARAM, LPARAM) -> Reply {
-        if (TakeDistrictReset() && !WindowsClosing() && m_callArea.window) m_callArea.window->ResetDistricts();
+        if (g_windowThread.TakeDistrictReset() && !g_windowThread.Closing() && m_callArea.window) m_callArea.window->ResetDistricts();
         return 0;
     });
 }
@@ -81,7 +81,7 @@ bool Setup::OnInitDialog() {
     Dialog::OnInitDialog();
     const Window window(Handle());
     // The host's thread may close this window from now on.
-    NoteSetupWindowOpen(Handle());
+    g_windowThread.SetupWindowOpened(Handle());
 
     MoveToStoredPosition(Handle(), kSetupPosition);
     m_showDxccExt = ReadFlag("setup_view_dxcc_extended");
@@ -103,13 +103,9 @@ bool Setup::OnInitDialog() {
         HostCommand(m_host, "<BAUDRATE:45.45>");
     }
 
-    Text year;
-    bool russian;
-    {
-        StateLock lock;
-        year = g_contestYear;
-        russian = g_russianUi != 0;
-    }
+    const DisplaySnapshot engine = TakeDisplaySnapshot(Text(), -1);
+    const Text& year = engine.contestYear;
+    const bool russian = engine.russianUi;
     g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
     const SetupTexts& texts = russian ? kRussian : kEnglish;
     window.SetText(Format(texts.titleFormat, year.c_str()));

@@ -1,6 +1,5 @@
 #include "ui/ui_state.h"
 
-std::atomic<Setup*> g_setupWindow{nullptr};
 std::atomic<Multiplier*> g_dxccWindow{nullptr};
 std::atomic<Multiplier_Mult*> g_dxccExtWindow{nullptr};
 std::atomic<Call_Area*> g_callAreaWindow{nullptr};
@@ -12,7 +11,6 @@ double g_lastFrequency = 0.0;
 int32_t g_areaBand = 10;
 
 void ResetUiToLoadState() {
-    g_setupWindow = nullptr;
     g_dxccWindow = nullptr;
     g_dxccExtWindow = nullptr;
     g_callAreaWindow = nullptr;

@@ -12,14 +12,10 @@
 
 #include "platform/text.h"
 
-class Setup;
 class Multiplier;
 class Multiplier_Mult;
 class Call_Area;
 
-// The setup window while the window thread runs, else null: the signal, for
-// the whole library, that the window thread is running.
-extern std::atomic<Setup*> g_setupWindow;
 // The open view windows; null while closed.
 extern std::atomic<Multiplier*> g_dxccWindow;
 extern std::atomic<Multiplier_Mult*> g_dxccExtWindow;

@@ -15,7 +15,7 @@ void WriteStart(const char* value) { WriteProfileText(g_iniPath, g_iniSection, "
 
 }  // namespace
 
-void WindowStartAtReset(WindowThreadControl& thread) {
+void WindowStartAtReset(FrontEnd& windows) {
     bool exportRun;
     Text hostVersion;
     {
@@ -33,7 +33,7 @@ void WindowStartAtReset(WindowThreadControl& thread) {
         WriteStart("0");
         return;
     }
-    if (thread.Running()) return;
-    if (!IsOldHostVersion(hostVersion)) thread.Start();
+    if (windows.WindowsRunning()) return;
+    if (!IsOldHostVersion(hostVersion) && !windows.StartWindowThread()) return;
     WriteStart("1");
 }

@@ -5,20 +5,16 @@
 // finds "1", starts nothing and leaves "0". An export run writes "1" first,
 // so it never starts the thread and leaves "0". The host versions 2.14 to
 // 2.18 never get the windows, but the key toggles all the same.
+//
+// A setup window that is closing (the operator pressed Esc and its thread is
+// still ending) is no setup window: the reset starts a fresh thread once the
+// old one has ended. When the old thread does not end in time nothing is
+// started and nothing written, so the next reset tries again.
 #pragma once
 
-// The window thread as the window start sees it.
-class WindowThreadControl {
-public:
-    virtual ~WindowThreadControl() = default;
-    // True while a setup window exists.
-    virtual bool Running() = 0;
-    // Starts the window thread (closing a running one first); never waits
-    // for the new thread.
-    virtual void Start() = 0;
-};
+#include "engine/front_end.h"
 
 // Runs on the host's thread inside a reset, after the header editor of an
-// export run. Takes the state lock only to read the export flag and the
-// host version.
-void WindowStartAtReset(WindowThreadControl& thread);
+// export run; `windows` says whether a window thread runs and starts one.
+// Takes the state lock only to read the export flag and the host version.
+void WindowStartAtReset(FrontEnd& windows);

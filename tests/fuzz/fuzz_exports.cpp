@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "engine/contest_state.h"
-#include "reports/report_hooks.h"
+#include "engine/front_end.h"
 #include "fuzz_support.h"
 #include "platform/text_file.h"
 #include "plugin/exports.h"
@@ -130,7 +130,7 @@ struct Args {
 
 // ---- The host's side ------------------------------------------------------------
 
-class FuzzHooks : public ReportHooks {
+class FuzzFrontEnd : public FrontEnd {
 public:
     bool EditCabrilloHeader(CabrilloHeader& header) override {
         if (callsign) header.callsign = *callsign;
@@ -354,8 +354,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearScratchFolder();
-    FuzzHooks hooks;
-    SetReportHooks(&hooks);
+    FuzzFrontEnd hooks;
+    InstallFrontEnd(&hooks);
     {
         StateLock lock;
         g_htmlOutput = 0;
@@ -456,6 +456,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         CheckBadQsoFile();
     }
-    SetReportHooks(nullptr);
+    InstallFrontEnd(nullptr);
     return 0;
 }

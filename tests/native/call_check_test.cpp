@@ -82,17 +82,17 @@ TEST_F(CheckCallTest, InputThatCannotBeJudgedDependsOnTheHostVersion) {
 
 TEST_F(CheckCallTest, HeartbeatPostsOncePerPendingRefresh) {
     CallCheck(Check());
-    EXPECT_EQ(m_hooks.posts, 0);  // no setup window: nothing posted,
+    EXPECT_EQ(m_frontEnd.posts, 0);  // no setup window: nothing posted,
     EXPECT_EQ(g_refreshPending, 1);  // the refresh stays pending
-    m_hooks.windowsRunning = true;
+    m_frontEnd.windowsRunning = true;
     CallCheck(Check().Band("160m"));  // posted whatever the answer
     CallCheck(Check());
-    EXPECT_EQ(m_hooks.posts, 1);
+    EXPECT_EQ(m_frontEnd.posts, 1);
     EXPECT_EQ(g_refreshPending, 0);
     g_refreshPending = 1;  // the display update has run
     CallCheck(Check());
     CallCheck(Check());
-    EXPECT_EQ(m_hooks.posts, 2);
+    EXPECT_EQ(m_frontEnd.posts, 2);
 }
 
 }  // namespace

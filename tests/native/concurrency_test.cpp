@@ -33,7 +33,7 @@ class Concurrency : public EngineTest {};
 TEST_F(Concurrency, WindowThreadReadsWhileTheHostThreadReplaysALog) {
     std::atomic<bool> done{false};
     std::atomic<long> snapshots{0}, inconsistent{0};
-    m_hooks.windowsRunning = true;
+    m_frontEnd.windowsRunning = true;
 
     std::thread window([&] {
         int slot = 0;
@@ -53,7 +53,7 @@ TEST_F(Concurrency, WindowThreadReadsWhileTheHostThreadReplaysALog) {
             ++snapshots;
             slot = (slot + 1) % kBandSlotCount;
             // A posted refresh has been handled: the next check may post again.
-            if (m_hooks.posts.load() > 0) g_refreshPending = 1;
+            if (m_frontEnd.posts.load() > 0) g_refreshPending = 1;
         }
     });
 
@@ -83,7 +83,7 @@ TEST_F(Concurrency, WindowThreadReadsWhileTheHostThreadReplaysALog) {
 
     EXPECT_GT(snapshots.load(), 0);
     EXPECT_EQ(inconsistent.load(), 0);
-    EXPECT_GT(m_hooks.posts.load(), 1);
+    EXPECT_GT(m_frontEnd.posts.load(), 1);
 }
 
 }  // namespace
@@ -92,19 +92,19 @@ namespace {
 
 using namespace testsupport;
 
-// Hooks that, each time they are called, let a second thread take the state
+// A front end that, each time it is called, let a second thread take the state
 // lock and wait until it has: the window thread taking a snapshot while the
 // host's thread is inside a hook. A hook called with the lock held would wait
 // in vain; the second thread tries the lock for a bounded time, so such a
 // fault fails the test instead of hanging it.
-class LockProbingHooks : public RecordingHooks {
+class LockProbingFrontEnd : public RecordingFrontEnd {
 public:
-    void PostStatsUpdate() override { Probe("PostStatsUpdate"); RecordingHooks::PostStatsUpdate(); }
-    void ResetCallAreaMarks() override { Probe("ResetCallAreaMarks"); RecordingHooks::ResetCallAreaMarks(); }
-    void StartWindows() override { Probe("StartWindows"); RecordingHooks::StartWindows(); }
+    bool PostStatsUpdate() override { Probe("PostStatsUpdate"); return RecordingFrontEnd::PostStatsUpdate(); }
+    void ResetCallAreaMarks() override { Probe("ResetCallAreaMarks"); RecordingFrontEnd::ResetCallAreaMarks(); }
+    void StartWindows() override { Probe("StartWindows"); RecordingFrontEnd::StartWindows(); }
     bool EditCabrilloHeader(CabrilloHeader& h) override {
         Probe("EditCabrilloHeader");
-        return RecordingHooks::EditCabrilloHeader(h);
+        return RecordingFrontEnd::EditCabrilloHeader(h);
     }
     void ShowOutputMessage(const Text& text) override { Probe("ShowOutputMessage"); }
 
@@ -130,10 +130,10 @@ private:
 class ConcurrencyLockContract : public EngineTest {};
 
 TEST_F(ConcurrencyLockContract, NoHookRunsWhileTheStateLockIsHeld) {
-    LockProbingHooks hooks;
+    LockProbingFrontEnd hooks;
     hooks.windowsRunning = true;
     hooks.callAreaOpen = true;
-    InstallHooks(&hooks);
+    InstallFrontEnd(&hooks);
     DoReset(Reset());                             // the window start
     Add(Qso().Call("JA1ABC").From("JA", "AS").Area("1"));
     CallCheck(Check().Call("JA1ABC"));            // the refresh heartbeat
@@ -141,7 +141,7 @@ TEST_F(ConcurrencyLockContract, NoHookRunsWhileTheStateLockIsHeld) {
     DoReset(Reset().Export(1));                   // the header editor
     Add(Qso());
     Result();                                     // the output message
-    InstallHooks(&m_hooks);
+    InstallFrontEnd(&m_frontEnd);
 
     EXPECT_TRUE(hooks.blocked.empty()) << "called with the lock held: " << hooks.blocked[0];
     const std::set<std::string> seen(hooks.probed.begin(), hooks.probed.end());

@@ -212,8 +212,8 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
     std::filesystem::create_directory("Plugins");
     std::filesystem::create_directory("sub");
     BackToLoadState();
-    RecordingHooks hooks;
-    InstallHooks(&hooks);
+    RecordingFrontEnd hooks;
+    InstallFrontEnd(&hooks);
     literal::Model model("model/");
     Random r(plan.seed);
 
@@ -381,7 +381,7 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
     EXPECT_GT(model.postsSent, 0);
     EXPECT_GT(model.callAreaResets, 0);
     BackToLoadState();
-    InstallHooks(nullptr);
+    InstallFrontEnd(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Differential,

@@ -23,7 +23,7 @@ const char* const kBadFile = "BadQSO_StatsSARTGWWRTTY_20_08_2017.txt";
 const char* const kIni = "Plugins/SARTG-WW-RTTY.ini";
 const char* const kCabrillo = "DL0TST.cbr";
 
-class MessageHooks : public RecordingHooks {
+class MessageFrontEnd : public RecordingFrontEnd {
 public:
     void ShowOutputMessage(const Text& text) override { messages.push_back(text); }
     TextList messages;
@@ -53,7 +53,7 @@ class FileSafety : public ScratchTest {
 protected:
     void TearDown() override {
         BackToLoadState();
-        InstallHooks(nullptr);
+        InstallFrontEnd(nullptr);
     }
 
     // Runs the scenario in a folder of its own, with `fault` (or none).
@@ -61,9 +61,9 @@ protected:
         const std::string home = m_scratch.path();
         std::filesystem::create_directories(home + "/" + folder + "/Plugins");
         EXPECT_EQ(chdir((home + "/" + folder).c_str()), 0);
-        MessageHooks hooks;
+        MessageFrontEnd hooks;
         BackToLoadState();
-        InstallHooks(&hooks);
+        InstallFrontEnd(&hooks);
         EXPECT_EQ(DoReset(Reset()), 1);
         s.before();
         Outcome out;
@@ -86,7 +86,7 @@ protected:
             if (entry.is_regular_file() && name != kBadFile && name != "SARTG-WW-RTTY.ini" && name != kCabrillo)
                 out.leftovers.push_back(name);
         }
-        InstallHooks(nullptr);
+        InstallFrontEnd(nullptr);
         EXPECT_EQ(chdir(home.c_str()), 0);
         return out;
     }

@@ -192,12 +192,12 @@ TEST_F(LogQso, BeforeTheFirstResetNothingIsWrittenAnywhere) {
 }
 
 TEST_F(LogQso, PostsNoRefreshAndLeavesThePendingFlag) {
-    m_hooks.windowsRunning = true;
+    m_frontEnd.windowsRunning = true;
     g_refreshPending = 0;
     Add(Qso());
     Add(Qso());
     Add(Qso().Band("160m"));
-    EXPECT_EQ(m_hooks.posts, 0);
+    EXPECT_EQ(m_frontEnd.posts, 0);
     EXPECT_EQ(g_refreshPending, 0);
 }
 

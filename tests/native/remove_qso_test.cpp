@@ -64,7 +64,7 @@ TEST_F(RemoveQso, OnlyTheFirstOfIdenticalQsos) {
 }
 
 TEST_F(RemoveQso, QsoNotInTheLogStillLosesItsLines) {
-    m_hooks.windowsRunning = true;
+    m_frontEnd.windowsRunning = true;
     g_refreshPending = 0;
     Add(Qso().Call("DL1XYZ"));
     Add(Qso().Band("160m"));  // refused: only a line
@@ -72,7 +72,7 @@ TEST_F(RemoveQso, QsoNotInTheLogStillLosesItsLines) {
     ASSERT_EQ(Remove(Qso().Band("160m")), 1);
     EXPECT_EQ(g_log.size(), 1u);
     EXPECT_EQ(BadFile(), BadFileWith({"QSO:  14085  RTTY  2017-08-19 1235  DL0TST  599  001  SM5AAA  599  017   WRONG BAND !!!"}));
-    EXPECT_EQ(m_hooks.posts, 1);
+    EXPECT_EQ(m_frontEnd.posts, 1);
     EXPECT_EQ(g_refreshPending, 1);
 }
 
@@ -112,23 +112,23 @@ TEST_F(RemoveQso, CallAreaMarksResetOnlyWhenARecordGoesAndTheWindowIsOpen) {
     Add(Qso());
     Add(Qso().Call("DL1XYZ"));
     Remove(Qso());  // window closed
-    EXPECT_EQ(m_hooks.callAreaResets, 0);
-    m_hooks.callAreaOpen = true;
+    EXPECT_EQ(m_frontEnd.callAreaResets, 0);
+    m_frontEnd.callAreaOpen = true;
     Remove(Qso());  // not in the log any more
-    EXPECT_EQ(m_hooks.callAreaResets, 0);
+    EXPECT_EQ(m_frontEnd.callAreaResets, 0);
     Remove(Qso().Call("DL1XYZ"));
-    EXPECT_EQ(m_hooks.callAreaResets, 1);
+    EXPECT_EQ(m_frontEnd.callAreaResets, 1);
 }
 
 TEST_F(RemoveQso, RefreshIsAskedForOnEveryCall) {
     g_refreshPending = 0;
     Remove(Qso());
     EXPECT_EQ(g_refreshPending, 1);  // without a setup window nothing is posted
-    EXPECT_EQ(m_hooks.posts, 0);
-    m_hooks.windowsRunning = true;
+    EXPECT_EQ(m_frontEnd.posts, 0);
+    m_frontEnd.windowsRunning = true;
     Remove(Qso());
     Remove(Qso());
-    EXPECT_EQ(m_hooks.posts, 2);  // posted even while a refresh is pending
+    EXPECT_EQ(m_frontEnd.posts, 2);  // posted even while a refresh is pending
 }
 
 // The rewrite drops every line that holds the call and " HHMM " anywhere.

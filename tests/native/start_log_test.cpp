@@ -138,12 +138,12 @@ TEST_F(StartLog, EmptiesTheLogAndTheTablesAndResetsTheWorkedWithRows) {
 }
 
 TEST_F(StartLog, ExportFlagAndWindowStartOnEveryReset) {
-    const int before = m_hooks.windowStarts;
+    const int before = m_frontEnd.windowStarts;
     DoReset(Reset().Export(1));
     EXPECT_NE(g_cabrilloExport, 0);
     DoReset(Reset().Export(0));
     EXPECT_EQ(g_cabrilloExport, 0);
-    EXPECT_EQ(m_hooks.windowStarts, before + 2);
+    EXPECT_EQ(m_frontEnd.windowStarts, before + 2);
 }
 
 }  // namespace

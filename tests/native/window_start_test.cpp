@@ -10,15 +10,21 @@ namespace {
 
 using namespace testsupport;
 
-class FakeThread : public WindowThreadControl {
+// The window thread as the window start sees it: running or not, and a
+// start that works unless an old thread would not end in time.
+class FakeThread : public FrontEnd {
 public:
-    bool Running() override { return running; }
-    void Start() override {
+    bool WindowsRunning() override { return running; }
+    bool StartWindowThread() override {
+        ++tries;
+        if (oldThreadStuck) return false;
         ++starts;
         running = true;
+        return true;
     }
     bool running = false;
-    int starts = 0;
+    bool oldThreadStuck = false;
+    int starts = 0, tries = 0;
 };
 
 class WindowStart : public EngineTest {
@@ -63,6 +69,22 @@ TEST_F(WindowStart, ARunningSetupWindowChangesNothing) {
     Run(0);
     EXPECT_EQ(m_thread.starts, 0);
     EXPECT_EQ(Start(), "0");
+}
+
+// A window thread still ending (its setup window closed, its thread not yet
+// gone) that does not end within the start's bound: nothing is started and
+// nothing written, so the next reset tries again.
+TEST_F(WindowStart, AStartThatFindsTheOldThreadStuckIsTriedAgainNextReset) {
+    WriteProfileText(g_iniPath, g_iniSection, "Start", "0");
+    m_thread.oldThreadStuck = true;
+    Run(0);
+    EXPECT_EQ(m_thread.tries, 1);
+    EXPECT_EQ(m_thread.starts, 0);
+    EXPECT_EQ(Start(), "0");
+    m_thread.oldThreadStuck = false;
+    Run(0);
+    EXPECT_EQ(m_thread.starts, 1);
+    EXPECT_EQ(Start(), "1");
 }
 
 TEST_F(WindowStart, AnExportRunNeverStartsAndLeavesZero) {

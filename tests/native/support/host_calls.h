@@ -12,9 +12,8 @@
 
 #include "engine/contest_state.h"
 #include "engine/engine.h"
-#include "engine/engine_hooks.h"
+#include "engine/front_end.h"
 #include "plugin/app.h"
-#include "reports/report_hooks.h"
 #include "platform/date_time.h"
 #include "plugin/exports.h"
 #include "support/scratch_dir.h"
@@ -173,11 +172,14 @@ inline std::string Result() {
 
 // Counts what the engine and a reset ask of the windows and the user. The
 // windows are "running" and the call-area window "open" as a test says.
-class RecordingHooks : public EngineHooks, public ReportHooks, public AppHooks {
+class RecordingFrontEnd : public FrontEnd {
 public:
     bool WindowsRunning() override { return windowsRunning.load(); }
     bool CallAreaWindowOpen() override { return callAreaOpen.load(); }
-    void PostStatsUpdate() override { ++posts; }
+    bool PostStatsUpdate() override {
+        ++posts;
+        return true;
+    }
     void ResetCallAreaMarks() override { ++callAreaResets; }
     void StartWindows() override { ++windowStarts; }
     // The operator confirms the header editor of an export run.
@@ -189,13 +191,6 @@ public:
     std::atomic<int> posts{0}, callAreaResets{0}, windowStarts{0}, editorRuns{0};
 };
 
-// Installs one object as every kind of hooks; null puts the do-nothing sets back.
-inline void InstallHooks(RecordingHooks* hooks) {
-    SetHooks(hooks);
-    SetReportHooks(hooks);
-    SetAppHooks(hooks);
-}
-
 // Puts the library back to what it is when it has just been loaded.
 inline void BackToLoadState() { ResetLibraryToLoadState(); }
 
@@ -205,12 +200,12 @@ class EngineTest : public ScratchTest {
 protected:
     void SetUp() override {
         BackToLoadState();
-        InstallHooks(&m_hooks);
+        InstallFrontEnd(&m_frontEnd);
         ASSERT_EQ(DoReset(Reset()), 1);
     }
     void TearDown() override {
         BackToLoadState();
-        InstallHooks(nullptr);
+        InstallFrontEnd(nullptr);
     }
 
     static constexpr const char* kBadFile = "BadQSO_StatsSARTGWWRTTY_20_08_2017.txt";
@@ -224,7 +219,7 @@ protected:
         return out;
     }
 
-    RecordingHooks m_hooks;
+    RecordingFrontEnd m_frontEnd;
 };
 
 }  // namespace testsupport

@@ -222,6 +222,40 @@ TEST_F(WindowThreadTest, TheStartKeyTogglesAndDecidesTheStart) {
     EXPECT_EQ(Key("Start"), "1");
 }
 
+// The operator presses Esc and the host resets at once, before it pumps
+// again: the setup window is gone, but its thread is still letting go of
+// the host's object, a call that waits for this (the host's) thread. The
+// reset must not take that thread for a running window: it waits for it to
+// end (keeping COM flowing), then starts a fresh one and toggles "Start".
+TEST_F(WindowThreadTest, AResetRightAfterEscStartsAFreshSetupWindow) {
+    Watchdog dog(90000, "a reset right after Esc");
+    for (int round = 0; round < 3; ++round) {
+        SetKey("Start", "0");
+        const size_t commands = m_host->Commands().size();
+        ASSERT_EQ(Reset(), 1);
+        const HWND setup = WaitForWindows(1).setup;
+        ASSERT_NE(setup, nullptr) << round;
+        // The setup window holds the host's object once it has sent its commands.
+        ASSERT_TRUE(PumpUntil([&] { return m_host->Commands().size() >= commands + 2; }));
+        Press(setup, VK_ESCAPE);
+        // Not pumping: the window thread cannot finish letting go of the
+        // host's object, but its window goes.
+        const DWORD start = GetTickCount();
+        while (IsWindow(setup)) {
+            ASSERT_LT(GetTickCount() - start, 20000u) << "the setup window never ended";
+            Sleep(5);
+        }
+        SetKey("Start", "0");  // the reset before this one left it so
+        ASSERT_EQ(Reset(), 1);
+        EXPECT_EQ(Key("Start"), "1") << round;
+        const HWND fresh = WaitForWindows(1).setup;
+        ASSERT_NE(fresh, nullptr) << round;
+        EXPECT_NE(fresh, setup) << round;
+        Press(fresh, VK_ESCAPE);
+        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(fresh); }));
+    }
+}
+
 TEST_F(WindowThreadTest, ExportRunsAndOldHostsNeverStartIt) {
     Watchdog dog(90000, "export run and old host");
     DialogAnswerer answerer;  // OK on the header dialog
