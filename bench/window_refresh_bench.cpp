@@ -17,13 +17,20 @@
 // handler returns, the wrapper paints at once what the update left
 // invalidated (the info button), then notes the time.
 //
-// Each log runs three times, each with its own freshly loaded library:
+// Each log is measured in three modes, each run with its own freshly loaded
+// library, the modes taking turns (twice by default, the lower figures
+// kept):
 //   changes   the plug-in as it is: a refresh applies only what changed
 //   push-all  the diagnostic setting refresh_push_all=1: every refresh
 //             pushes every box, district, title and the info button again
 //   no views  the views switched off: what the refresh costs without any
 //             window (the host calls and the engine's snapshot)
-// and prints the first two side by side with their ratio.
+// and prints the first two side by side with their ratio, the third beside.
+// The synthetic log spreads its QSOs over five bands and the entities of
+// the continent pages; a QSO with W, VE, JA or VK has a random district
+// digit. Those are four entities of some 340, so a band of the 3,000-QSO
+// log has a few districts and one of the 30,000-QSO log about twenty: its
+// two bands differ in more districts, each a repaint.
 //
 // It prints figures; it is not a test. Run it from the windows build:
 //     scripts/wine-run build/windows/bin/window_refresh_bench.exe [--quick]
