@@ -94,7 +94,13 @@ bool CCqWwInfoButton::SetState(InfoButtonState state) {
 }
 
 void CCqWwInfoButton::DrawItem(const DRAWITEMSTRUCT& item) {
-    m_stale = false;
+    // Only a paint of the whole button brings its picture up to date; one
+    // of a part (an uncovered corner) leaves the rest as it was.
+    RECT clip{};
+    const RECT& all = item.rcItem;
+    if (GetClipBox(item.hDC, &clip) == SIMPLEREGION && clip.left <= all.left && clip.top <= all.top &&
+        clip.right >= all.right && clip.bottom >= all.bottom)
+        m_stale = false;
     CMemDC dc(item.hDC);
     PaintInfoButton(dc.Get(), item.rcItem, m_state);
 }

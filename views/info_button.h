@@ -57,7 +57,8 @@ public:
     // when the state is the same as before.
     bool SetState(InfoButtonState state);
     const InfoButtonState& State() const { return m_state; }
-    // True when the state has changed since the control last painted.
+    // True when the state has changed since the control last painted the
+    // whole of itself.
     bool Stale() const { return m_stale; }
 
 protected:

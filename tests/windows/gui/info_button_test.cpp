@@ -225,8 +225,9 @@ TEST(InfoButtonControl, PaintsTheStateItWasGivenThroughTheDialog) {
 }
 
 // The control knows whether its picture shows its state: a state equal to
-// the one it has changes nothing, a paint brings the picture up to date, a
-// state that differs in anything makes it stale again.
+// the one it has changes nothing, a paint of the whole control (not of a
+// part) brings the picture up to date, a state that differs in anything
+// makes it stale again.
 TEST(InfoButtonControl, AStateEqualToTheLastChangesNothing) {
     ASSERT_TRUE(std::getenv("DISPLAY")) << "the dialog tests need an X server: start Xvfb and set DISPLAY";
     InfoDialog dialog;
@@ -240,7 +241,13 @@ TEST(InfoButtonControl, AStateEqualToTheLastChangesNothing) {
         UpdateWindow(control);
     };
 
+    paint();  // the first paint of the new window
     EXPECT_TRUE(info.SetState(ListState(2, {"OH", "DL"})));
+    EXPECT_TRUE(info.Stale());
+    // A paint of a corner leaves the rest of the picture as it was.
+    const RECT corner{0, 0, 10, 10};
+    InvalidateRect(control, &corner, FALSE);
+    UpdateWindow(control);
     EXPECT_TRUE(info.Stale());
     paint();
     EXPECT_FALSE(info.Stale());
