@@ -183,22 +183,7 @@ Text CleanUtf8(const Text& text) {
     return out;
 }
 
-Text MarkupText(const Text& text) {
-    const Text clean = CleanUtf8(text);
-    Text out;
-    out.reserve(clean.size());
-    for (char c : clean) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
+Text MarkupText(const Text& text) { return HtmlEscaped(CleanUtf8(text)); }
 
 int WeekdayOfDay(long long day) { return static_cast<int>(((day % 7) + 7) % 7); }
 

@@ -40,7 +40,7 @@ void WriteFlag(const char* key, int value) {
 }  // namespace
 
 Setup::Setup(HICON icon)
-    : Dialog(ModuleInstance(), IDD_SETUP),
+    : ModalDialog(ModuleInstance(), IDD_SETUP),
       m_icon(icon),
       m_dxcc{nullptr, &m_showDxcc, "DXCC"},
       m_dxccExt{nullptr, &m_showDxccExt, "setup_view_dxcc_extended"},
@@ -79,7 +79,6 @@ void Setup::DoDataExchange(DataExchange& dx) {
 
 bool Setup::OnInitDialog() {
     Dialog::OnInitDialog();
-    const Window window(Handle());
     // The host's thread may close this window from now on.
     g_windowThread.SetupWindowOpened(Handle());
 
@@ -89,11 +88,11 @@ bool Setup::OnInitDialog() {
     m_showCallArea = ReadFlag("Call_Area");
     // Diagnostic: every refresh pushes everything again (views/refresh_mode.h).
     SetViewsPushEverything(ReadFlag("refresh_push_all") == 1);
-    window.MakeTopmost();  // always, whatever "Window on top" says
+    MakeTopmost();  // always, whatever "Window on top" says
     m_brush = SolidBrush(RGB(255, 250, 198));
     // Both icons: a caption without one makes the system load its default.
-    window.SetLargeIcon(m_icon);
-    window.SetSmallIcon(m_icon);
+    SetLargeIcon(m_icon);
+    SetSmallIcon(m_icon);
 
     ComPtr<IDispatch> host;
     if (SUCCEEDED(GetActiveDispatch(kHostProgId, host))) m_host.Attach(std::move(host));
@@ -108,7 +107,7 @@ bool Setup::OnInitDialog() {
     const bool russian = engine.russianUi;
     g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
     const SetupTexts& texts = russian ? kRussian : kEnglish;
-    window.SetText(Format(texts.titleFormat, year.c_str()));
+    SetText(Format(texts.titleFormat, year.c_str()));
     SetDlgItemTextA(Handle(), IDC_SETUP_LABEL, texts.label);
     SetDlgItemTextA(Handle(), IDC_SETUP_DXCC, texts.dxcc);
     SetDlgItemTextA(Handle(), IDC_SETUP_CALL_AREA, texts.callArea);
@@ -118,8 +117,8 @@ bool Setup::OnInitDialog() {
     PushToControls();
     // The first refresh runs as soon as the loop starts; it also opens the
     // view windows whose flags were read as 1.
-    window.Post(WM_STATS_UPDATE);
-    window.DisableSystemClose();
+    Post(WM_STATS_UPDATE);
+    DisableSystemClose();
     return true;
 }
 
@@ -160,7 +159,7 @@ void Setup::KeepViewAsFlagged(View<W>& view, P& pointer) {
         view.window->Open(g_windowsOnTop.load() != 0, m_icon);
     }
     // Dismissed with Esc (hidden) or never made: the view is off.
-    if (!view.window->Handle() || !Window(view.window->Handle()).IsVisible()) {
+    if (!view.window->IsVisible()) {
         CloseView(view, pointer);
         *view.flag = 0;
         WriteFlag(view.key, 0);
@@ -182,7 +181,7 @@ void Setup::CloseViews(bool abandon) {
 
 void Setup::AskForRefresh() {
     g_refreshPending = 1;
-    Window(Handle()).Post(WM_STATS_UPDATE);
+    Post(WM_STATS_UPDATE);
 }
 
 void Setup::OnShowDxcc() { ToggleView(m_dxcc, g_dxccWindow); }
