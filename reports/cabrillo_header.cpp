@@ -9,5 +9,7 @@ SoapBoxDisplay ToDisplay(const SoapBoxStored& stored) {
 }
 
 SoapBoxFile ToFile(const SoapBoxStored& stored) {
-    return {ReplaceAll(ReplaceAll(stored.text, "<CR>", "\r\nSOAPBOX: "), "<LF>", "")};
+    // Each line break (CR LF, or CR or LF alone) one: no two lines run together.
+    const Text breaks = ReplaceAll(ReplaceAll(stored.text, "<CR><LF>", "<CR>"), "<LF>", "<CR>");
+    return {ReplaceAll(breaks, "<CR>", "\r\nSOAPBOX: ")};
 }

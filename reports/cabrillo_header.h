@@ -9,10 +9,11 @@
 //                            edit box gives CR LF for Enter);
 //   stored   SoapBoxStored   one settings value: each CR as "<CR>", each LF
 //                            as "<LF>";
-//   file     SoapBoxFile     the value of the SOAPBOX tag: each "<CR>" of the
-//                            stored form a line break followed by
-//                            "SOAPBOX: ", each "<LF>" gone, so every soapbox
-//                            line is a tag line of its own.
+//   file     SoapBoxFile     the value of the SOAPBOX tag: each line break
+//                            of the stored form ("<CR><LF>", or "<CR>" or
+//                            "<LF>" alone) a line break followed by
+//                            "SOAPBOX: ", so every soapbox line is a tag
+//                            line of its own.
 //
 // display -> stored -> display gives the text back unless it holds the
 // markers "<CR>" or "<LF>" typed as text, which the stored form cannot tell
@@ -36,7 +37,7 @@ struct SoapBoxFile {
 SoapBoxStored ToStored(const SoapBoxDisplay& display);
 // Every "<CR>" becomes a CR, then every "<LF>" an LF.
 SoapBoxDisplay ToDisplay(const SoapBoxStored& stored);
-// Every "<CR>" becomes CR LF and "SOAPBOX: ", then every "<LF>" goes.
+// Every "<CR><LF>", lone "<CR>" and lone "<LF>" becomes CR LF and "SOAPBOX: ".
 SoapBoxFile ToFile(const SoapBoxStored& stored);
 
 // The header's eighteen values, the soapbox in display form. Every other

@@ -84,18 +84,25 @@ public:
     // Marks the thread as inside a call into the host's object, or out.
     void InHostCall(bool inside) { m_inHostCall = inside; }
 
-    // How long a restart waits for the thread before it; how long an unload
-    // waits, and a little more when the thread is inside a host call (the
-    // host's thread may have spent the wait answering that very call).
+    // How long a restart waits for the thread before it. An unload waits as
+    // long as the thread makes progress (uses CPU), at most kUnloadCapMs; a
+    // thread that stands still for kStuckMs (kHostCallStuckMs inside a call
+    // into the host's object) is stuck, on the loader lock the unload holds,
+    // and is stopped.
     static constexpr DWORD kRestartBoundMs = 5000;
-    static constexpr DWORD kUnloadBoundMs = 1200;
-    static constexpr DWORD kHostCallGraceMs = 500;
+    static constexpr DWORD kStuckMs = 1200;
+    static constexpr DWORD kHostCallStuckMs = 3000;
+    static constexpr DWORD kUnloadCapMs = 10000;
+    static constexpr DWORD kUnloadSliceMs = 50;
 
 private:
     static bool IsRunning(State s) { return s == State::Starting || s == State::Running; }
     // Lets go of an ended thread's handles; Stopped.
     void Reap();
     bool Ended() const;
+    // The unload's close: true when the thread ended; false when it stood
+    // still too long (see kStuckMs) or the cap passed.
+    bool CloseWhileProgressing();
 
     // Shared by both threads.
     std::atomic<State> m_state{State::Stopped};

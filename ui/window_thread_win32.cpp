@@ -105,13 +105,52 @@ void WindowThread::ExitInstance(bool processExit) {
         // Still in the system's thread start, which waits for the loader
         // lock this unload holds: it would go on into an unloaded library.
         TerminateThread(m_thread, 1);
-    } else if (!CloseAllWindows(kUnloadBoundMs) && !(m_inHostCall.load() && CloseAllWindows(kHostCallGraceMs))) {
+    } else if (!CloseWhileProgressing()) {
         // Stuck (on the loader lock this unload holds, most likely). It must
         // not run again once the library is gone.
         TerminateThread(m_thread, 1);
     }
     Reap();
     m_unloading = false;
+}
+
+namespace {
+
+// CPU time the thread has used, in 100 ns units; 0 when the system cannot say.
+ULONGLONG CpuTime(HANDLE thread) {
+    FILETIME created, exited, kernel, user;
+    if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) return 0;
+    const auto value = [](const FILETIME& t) { return (ULONGLONG(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
+    return value(kernel) + value(user);
+}
+
+}  // namespace
+
+bool WindowThread::CloseWhileProgressing() {
+    // Stopping a thread leaves whatever it holds held for ever (the heap's
+    // lock, a lock of the system's COM), so a thread is stopped only when it
+    // has stood still: no CPU used for kStuckMs, or for kHostCallStuckMs
+    // while it is inside a host call (the host's answer, which this thread's
+    // wait lets through, may take a while). A thread waiting for the loader
+    // lock this unload holds stands still (also inside COM, which loads its
+    // proxies under that lock); one that is only slow (a loaded machine)
+    // does not.
+    m_state = State::Closing;
+    if (HWND setup = m_setup.load()) PostMessageA(setup, WM_CLOSE, 0, 0);
+    const DWORD start = GetTickCount();
+    DWORD lastMove = start;
+    ULONGLONG cpu = CpuTime(m_thread);
+    for (;;) {
+        if (WaitKeepingComFlowing(m_done, kUnloadSliceMs)) return true;
+        const DWORD now = GetTickCount();
+        const ULONGLONG cpuNow = CpuTime(m_thread);
+        if (cpuNow != cpu) {
+            cpu = cpuNow;
+            lastMove = now;
+        }
+        const DWORD stuck = m_inHostCall.load() ? kHostCallStuckMs : kStuckMs;
+        if (now - lastMove >= stuck || now - start >= kUnloadCapMs) return false;
+    }
 }
 
 bool WindowThread::Post(UINT message) const {

@@ -24,8 +24,8 @@ TEST(SoapBoxForms, FromTheEditorToTheSettingsToTheFileAndBack) {
         {"two lines (Enter in the edit box)", "Fine conditions\r\n73 to all", "Fine conditions<CR><LF>73 to all",
          "Fine conditions\r\nSOAPBOX: 73 to all", "Fine conditions\r\n73 to all"},
         {"CR alone", "a\rb", "a<CR>b", "a\r\nSOAPBOX: b", "a\rb"},
-        {"LF alone: no line of its own in the file", "a\nb", "a<LF>b", "ab", "a\nb"},
-        {"LF before CR", "a\n\rb", "a<LF><CR>b", "a\r\nSOAPBOX: b", "a\n\rb"},
+        {"LF alone: a line of its own", "a\nb", "a<LF>b", "a\r\nSOAPBOX: b", "a\nb"},
+        {"LF before CR: two breaks", "a\n\rb", "a<LF><CR>b", "a\r\nSOAPBOX: \r\nSOAPBOX: b", "a\n\rb"},
         {"an empty line between", "a\r\n\r\nb", "a<CR><LF><CR><LF>b", "a\r\nSOAPBOX: \r\nSOAPBOX: b",
          "a\r\n\r\nb"},
         {"breaks at either end", "\r\na\r\n", "<CR><LF>a<CR><LF>", "\r\nSOAPBOX: a\r\nSOAPBOX: ", "\r\na\r\n"},
@@ -39,7 +39,7 @@ TEST(SoapBoxForms, FromTheEditorToTheSettingsToTheFileAndBack) {
         {"half a marker on each side of a break", "<C\rR>", "<C<CR>R>", "<C\r\nSOAPBOX: R>", "<C\rR>"},
         // The stored form cannot tell a marker typed as text from a line
         // break: it comes back as a break.
-        {"a marker typed as text", "a<CR>b<LF>c", "a<CR>b<LF>c", "a\r\nSOAPBOX: bc", "a\rb\nc"},
+        {"a marker typed as text", "a<CR>b<LF>c", "a<CR>b<LF>c", "a\r\nSOAPBOX: b\r\nSOAPBOX: c", "a\rb\nc"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(Text(c.what) + ": '" + Shown(c.display) + "'");

@@ -447,7 +447,9 @@ TEST_F(WindowThreadTest, AHundredCyclesOfLoadResetCheckAndUnload) {
     }
     std::printf("100 cycles: %.2f s in all, slowest %.3f s, setup window up before the unload in %d\n", total,
                 slowest, opened);
-    EXPECT_LT(slowest, 2.0);
+    // A thread stuck on the loader lock is stopped after 1.2 s standing still
+    // (3 s inside a host call); room above that for a loaded machine.
+    EXPECT_LT(slowest, 6.0);
     ASSERT_TRUE(LoadPlugin());
 }
 
