@@ -10,6 +10,7 @@
 
 #include "engine/display_snapshot.h"
 #include "platform/win32/window.h"
+#include "ui/mult_hint_rules.h"
 #include "ui/mult_hints_view.h"
 #include "ui/setup_window.h"
 #include "ui/ui_state.h"
@@ -118,24 +119,22 @@ void Setup::ShowWorkedWith(const InfoButtonState& info, const DisplaySnapshot& s
     Multiplier* dxcc = m_dxcc.window.get();
     if (!dxcc) return;
     dxcc->m_infoButton.SetState(info);
-    if (!info.call.empty()) dxcc->SetText(WorkedWithTitle(s.russianUi, s.contestYear, info.call));
+    if (!info.call.empty()) dxcc->ShowTitle(WorkedWithTitle(s.russianUi, s.contestYear, info.call));
 }
 
 void Setup::ShowTitles(const DisplaySnapshot& s, int slot) {
     const Text label = kBandSlotLabels[slot];
     const Text title = WorkedDxccTitle(s.russianUi, s.contestYear, static_cast<int>(s.mults.size()), label);
-    if (Multiplier* dxcc = m_dxcc.window.get(); dxcc && g_currentCall.empty()) dxcc->SetText(title);
-    if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->SetText(title);
-    if (Call_Area* area = m_callArea.window.get()) area->SetText(CallAreaTitle(s.russianUi, label));
+    if (Multiplier* dxcc = m_dxcc.window.get(); dxcc && g_currentCall.empty()) dxcc->ShowTitle(title);
+    if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->ShowTitle(title);
+    if (Call_Area* area = m_callArea.window.get()) area->ShowTitle(CallAreaTitle(s.russianUi, label));
 }
 
 void Setup::ShowDistricts(const DisplaySnapshot& s, int slot) {
     Call_Area* area = m_callArea.window.get();
     if (!area) return;
-    if (slot != g_areaBand) {
-        g_areaBand = slot;
-        area->ResetDistricts();
-    }
+    const bool newBand = slot != g_areaBand;
+    g_areaBand = slot;
     // The districts show the band's lists as they are now: marked when
     // listed, green again when a removal took them out of the lists (a
     // refresh between the removal and the next summary may have marked them
@@ -146,12 +145,8 @@ void Setup::ShowDistricts(const DisplaySnapshot& s, int slot) {
             const int k = DistrictOfAreaKey(key);
             if (k < 0) continue;
             listed[k] = true;
-            area->MarkDistrict(k);
         }
-    for (int k = 0; k < kDistrictCount; ++k)
-        if (!listed[k]) area->UnmarkDistrict(k);
-    ShowDistrictHints(s, *area);
-    area->PushToControls();
+    area->ShowDistricts(listed, DistrictHints(s.hints), newBand);
 }
 
 void Setup::ShowPages(const DisplaySnapshot& s) {

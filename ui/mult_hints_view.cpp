@@ -8,6 +8,4 @@ void FillMultColumn(const DisplaySnapshot& s, InfoButtonState& info) {
     for (int r = 0; r < kInfoButtonBands; ++r) info.mult[static_cast<size_t>(r)] = texts[static_cast<size_t>(r)];
 }
 
-void ShowDistrictHints(const DisplaySnapshot& s, Call_Area& area) { area.ShowHints(DistrictHints(s.hints)); }
-
 void ShowPageHints(const DisplaySnapshot& s, Multiplier_Mult& ext) { ext.ShowHints(s.hints.fillEntities); }

@@ -5,14 +5,11 @@
 #pragma once
 
 #include "engine/display_snapshot.h"
-#include "views/call_area_window.h"
 #include "views/info_button.h"
 #include "views/multiplier_mult_window.h"
 
 // The worked-with table's "Mult" column.
 void FillMultColumn(const DisplaySnapshot& s, InfoButtonState& info);
-// The districts worked on another band but not on the snapshot's slot.
-void ShowDistrictHints(const DisplaySnapshot& s, Call_Area& area);
 // The continent-page captions of the entities worked on another band but not
 // on the snapshot's slot.
 void ShowPageHints(const DisplaySnapshot& s, Multiplier_Mult& ext);

@@ -7,6 +7,7 @@
 #include "resources/resource_ids.h"
 #include "ui/ui_state.h"
 #include "ui/window_thread.h"
+#include "views/refresh_mode.h"
 #include "views/window_position.h"
 
 namespace {
@@ -88,6 +89,8 @@ bool Setup::OnInitDialog() {
     m_showDxccExt = ReadFlag("setup_view_dxcc_extended");
     m_showDxcc = ReadFlag("DXCC");
     m_showCallArea = ReadFlag("Call_Area");
+    // Diagnostic: every refresh pushes everything again (views/refresh_mode.h).
+    SetViewsPushEverything(ReadFlag("refresh_push_all") == 1);
     MakeTopmost();  // always, whatever "Window on top" says
     m_brush = SolidBrush(RGB(255, 250, 198));
     // Both icons: a caption without one makes the system load its default.

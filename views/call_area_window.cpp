@@ -1,6 +1,7 @@
 #include "views/call_area_window.h"
 
 #include "resources/resource_ids.h"
+#include "views/refresh_mode.h"
 
 namespace {
 
@@ -41,51 +42,62 @@ void Call_Area::OpenContents() {
     m_brush = SolidBrush(RGB(255, 250, 198));
 }
 
-void Call_Area::Paint(int k, bool force) {
+bool Call_Area::Paint(int k, bool now) {
     const DistrictLook look =
         m_areaFlags[k] ? DistrictLook::Worked : (m_hints[k] ? DistrictLook::Hint : DistrictLook::Unworked);
-    if (look == m_looks[k] && !force) return;
     m_looks[k] = look;
+    COLORREF face = kDistrictFace, caption = kDistrictCaption;
+    if (look == DistrictLook::Worked) face = kWorkedDistrictFace, caption = kWorkedDistrictCaption;
+    if (look == DistrictLook::Hint) face = kHintDistrictFace, caption = kHintDistrictCaption;
     CAdvancedButton& button = m_areaButtons[k];
-    switch (look) {
-    case DistrictLook::Unworked:
-        button.SetBackColor(kDistrictFace);
-        button.SetTextColor(kDistrictCaption);
-        break;
-    case DistrictLook::Worked:
-        button.SetBackColor(kWorkedDistrictFace);
-        button.SetTextColor(kWorkedDistrictCaption);
-        break;
-    case DistrictLook::Hint:
-        button.SetBackColor(kHintDistrictFace);
-        button.SetTextColor(kHintDistrictCaption);
-        break;
+    if (ViewsPushEverything()) {
+        button.SetBackColor(face);
+        button.SetTextColor(caption);
+        return true;
     }
+    return button.SetColors(face, caption, now);
 }
 
 void Call_Area::ResetDistricts() {
     for (int k = 0; k < kDistrictCount; ++k) {
         m_areaFlags[k] = 0;
         m_hints[k] = false;
-        Paint(k, true);
+        Paint(k);
     }
+}
+
+void Call_Area::ShowDistricts(const bool (&listed)[kDistrictCount], const std::array<bool, kDistrictCount>& hints,
+                              bool newBand) {
+    if (ViewsPushEverything()) {
+        if (newBand) ResetDistricts();
+        for (int k = 0; k < kDistrictCount; ++k) {
+            m_hints[k] = hints[static_cast<size_t>(k)];
+            if (listed[k]) MarkDistrict(k);
+            else UnmarkDistrict(k);
+        }
+        for (int k = 0; k < kDistrictCount; ++k) Paint(k);  // the hints, as the last step always did
+        PushToControls();
+        return;
+    }
+    // The changed districts paint together, before this returns: one
+    // update of the window rather than one per district.
+    bool changed = false;
+    for (int k = 0; k < kDistrictCount; ++k) {
+        m_areaFlags[k] = listed[k] ? 1 : 0;
+        m_hints[k] = hints[static_cast<size_t>(k)];
+        changed |= Paint(k, false);
+    }
+    if (changed && Handle()) RedrawWindow(Handle(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
 }
 
 void Call_Area::UnmarkDistrict(int k) {
     if (k < 0 || k >= kDistrictCount || !m_areaFlags[k]) return;
     m_areaFlags[k] = 0;
-    Paint(k, true);
+    Paint(k);
 }
 
 void Call_Area::MarkDistrict(int k) {
     if (k < 0 || k >= kDistrictCount || m_areaFlags[k]) return;
     m_areaFlags[k] = 1;
-    Paint(k, true);
-}
-
-void Call_Area::ShowHints(const std::array<bool, kDistrictCount>& hints) {
-    for (int k = 0; k < kDistrictCount; ++k) {
-        m_hints[k] = hints[static_cast<size_t>(k)];
-        Paint(k);
-    }
+    Paint(k);
 }

@@ -35,17 +35,24 @@ public:
     // The control id of district k.
     static int DistrictId(int k);
 
-    // Every district green with a near-black digit, and unmarked.
+    // Every district green with a near-black digit, unmarked and without
+    // its hint; only those whose look changes repaint.
     void ResetDistricts();
+    // Shows the districts of a band's lists: each listed one marked as
+    // worked (magenta), an unlisted one amber when `hints` names it (worked
+    // on another band, multiplier hints on), every other one green. Only a
+    // district whose look changes repaints, once, and the changed ones paint
+    // together before this returns; `newBand` (the lists are another band's
+    // than at the last call) changes nothing more. While the views push
+    // everything (refresh_mode.h), a new band first turns every district
+    // green and every district is set again.
+    void ShowDistricts(const bool (&listed)[kDistrictCount], const std::array<bool, kDistrictCount>& hints,
+                       bool newBand);
     // Marks district k as worked (repainted at once), unless it is marked.
     void MarkDistrict(int k);
     // Paints a marked district k green (amber when hinted) again and forgets
     // its mark.
     void UnmarkDistrict(int k);
-    // The districts worked on another band but not on the current one: an
-    // unmarked district among them is amber instead of green. Repaints only
-    // the districts whose look changes. ResetDistricts forgets them.
-    void ShowHints(const std::array<bool, kDistrictCount>& hints);
     DistrictLook LookOf(int k) const { return m_looks[k]; }
 
     Brush m_brush;
@@ -57,9 +64,11 @@ protected:
     void OpenContents() override;
 
 private:
-    // Gives district k the look its mark and hint call for; repaints it when
-    // that differs from its look, or always with `force`.
-    void Paint(int k, bool force = false);
+    // Gives district k the look its mark and hint call for. Its colours are
+    // set when they differ (always while the views push everything); `now`
+    // repaints at once, else the change waits for the window's next update.
+    // True when the colours changed.
+    bool Paint(int k, bool now = true);
 
     bool m_hints[kDistrictCount] = {};
     DistrictLook m_looks[kDistrictCount] = {};

@@ -4,12 +4,15 @@
 //
 // A page is created hidden as a child of the window that holds it, which
 // places and shows it. The holder owns the PageFlags the pages are bound to,
-// sets the flags (TickContinentPages) and calls PushToControls on each page
-// to show them. A click toggles a box on screen only; its flag stays until
-// the next push.
+// sets the flags (TickContinentPages) and calls ShowFlags on each page to
+// show them: the page remembers what its boxes show and sets only the boxes
+// whose flag differs (PushToControls sets them all). A click toggles a box
+// on screen only; its flag stays, and the next ShowFlags sets the box again.
 #pragma once
 
 #include <windows.h>
+
+#include <vector>
 
 #include "platform/win32/dialog.h"
 #include "platform/win32/handles.h"
@@ -31,6 +34,11 @@ public:
     // not be created.
     bool CreateIn(HWND parent) { return Create(parent); }
     const ContinentPage& Page() const { return m_page; }
+    // Sets each box whose flag differs from what the box shows (as this
+    // page last set it, or a click left it); the others are not touched.
+    // A box changes with BM_SETCHECK, which repaints it only while it is
+    // visible. Nothing before the page exists.
+    void ShowFlags();
 
 protected:
     // Each box with its flag, in flag order.
@@ -46,6 +54,9 @@ private:
     const ContinentPage& m_page;
     PageFlags& m_flags;
     const PageFlags* m_hints;
+    // What each box shows, in flag order: its flag as last set, or -1 when
+    // unknown (not set yet, or clicked since).
+    std::vector<int> m_shown;
 };
 
 // The pages by their own names.

@@ -65,6 +65,15 @@ bool CAdvancedComponent::SetBackColor(COLORREF colour) {
     return true;
 }
 
+bool CAdvancedComponent::SetColors(COLORREF back, COLORREF text, bool now) {
+    if (back == m_backColor && text == m_textColor) return false;
+    m_backColor = back;
+    m_textColor = text;
+    if (now) Redraw();
+    else Invalidate();
+    return true;
+}
+
 // ---- CAdvancedButton ------------------------------------------------------------
 
 bool CAdvancedButton::AttachToItem(int id, HWND parent, COLORREF face, COLORREF text, COLORREF disabledText) {
@@ -85,6 +94,10 @@ void CAdvancedButton::PreSubclassWindow() {
 void CAdvancedButton::Redraw() {
     // Never RedrawWindow(null): that would be the whole desktop.
     if (HWND window = Handle()) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+}
+
+void CAdvancedButton::Invalidate() {
+    if (HWND window = Handle()) RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE);
 }
 
 void CAdvancedButton::DrawItem(const DRAWITEMSTRUCT& item) {

@@ -20,6 +20,13 @@ public:
     // Store the colour, repaint at once, and answer true.
     virtual bool SetTextColor(COLORREF colour);
     virtual bool SetBackColor(COLORREF colour);
+    // Stores both colours and repaints once, at once, when either differs
+    // from what the control shows; true when it repainted. With `now`
+    // false the control is only invalidated: it repaints with its parent's
+    // next update (UpdateWindow or RDW_UPDATENOW with RDW_ALLCHILDREN).
+    bool SetColors(COLORREF back, COLORREF text, bool now = true);
+    // Marks the whole control for the next paint, erased.
+    virtual void Invalidate() = 0;
     // Repaints the control now (the repaint has happened when it returns).
     virtual void Redraw() = 0;
 
@@ -48,6 +55,7 @@ public:
     // RedrawWindow with RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW; nothing
     // before the button is attached.
     void Redraw() override;
+    void Invalidate() override;
 
     COLORREF DisabledTextColor() const { return m_disabledTextColor; }
 

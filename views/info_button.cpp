@@ -2,6 +2,7 @@
 
 #include <mbstring.h>
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/win32/handles.h"
@@ -78,10 +79,10 @@ void PaintWorkedWith(HDC dc, const RECT& item, const InfoButtonState& state) {
 }  // namespace
 
 void SortMultipliers(TextList& list) {
-    const size_t n = list.size();
-    for (size_t i = 0; i + 1 < n; ++i)
-        for (size_t j = i + 1; j < n; ++j)
-            if (Below(list[j], list[i])) std::swap(list[i], list[j]);
+    // Texts that compare equal are equal byte for byte, so any sort gives
+    // the exchange sort's order; this one in n log n (a band's list holds up
+    // to some 340 entries, sorted at every paint).
+    std::sort(list.begin(), list.end(), Below);
 }
 
 void PaintInfoButton(HDC dc, const RECT& item, const InfoButtonState& state) {
@@ -89,7 +90,21 @@ void PaintInfoButton(HDC dc, const RECT& item, const InfoButtonState& state) {
     else PaintWorkedWith(dc, item, state);
 }
 
+bool CCqWwInfoButton::SetState(InfoButtonState state) {
+    if (state == m_state) return false;
+    m_state = std::move(state);
+    m_stale = true;
+    return true;
+}
+
 void CCqWwInfoButton::DrawItem(const DRAWITEMSTRUCT& item) {
+    // Only a paint of the whole button brings its picture up to date; one
+    // of a part (an uncovered corner) leaves the rest as it was.
+    RECT clip{};
+    const RECT& all = item.rcItem;
+    if (GetClipBox(item.hDC, &clip) == SIMPLEREGION && clip.left <= all.left && clip.top <= all.top &&
+        clip.right >= all.right && clip.bottom >= all.bottom)
+        m_stale = false;
     CMemDC dc(item.hDC);
     PaintInfoButton(dc.Get(), item.rcItem, m_state);
 }

@@ -20,6 +20,11 @@ constexpr int kInfoButtonBands = 6;    // band slots 0..5: 160, 80, 40, 20, 15, 
 constexpr int kInfoButtonColumns = 4;  // label, mode, time, number received
 
 struct InfoButtonState {
+    bool operator==(const InfoButtonState& other) const {
+        return call == other.call && band == other.band && rows == other.rows && mults == other.mults;
+    }
+    bool operator!=(const InfoButtonState& other) const { return !(*this == other); }
+
     // The call whose earlier QSOs are shown; empty shows the multiplier list.
     Text call;
     // Band slot of the host's frequency, -1 before any band was seen.
@@ -39,7 +44,7 @@ struct InfoButtonState {
 // 0,0) into `dc` from `state`, in the context's font and text colour.
 void PaintInfoButton(HDC dc, const RECT& item, const InfoButtonState& state);
 
-// Sorts ascending with the exchange sort, comparing as the multibyte string
+// Sorts ascending as the exchange sort does, comparing as the multibyte string
 // comparison of the current code page does (byte order for ASCII).
 void SortMultipliers(TextList& list);
 
@@ -52,9 +57,13 @@ public:
     // its template. False when there is no such child.
     bool Attach(int id, HWND parent) { return Subclass(id, parent); }
 
-    // What the next paint shows. Does not repaint.
-    void SetState(InfoButtonState state) { m_state = std::move(state); }
+    // What the next paint shows. Does not repaint. False, changing nothing,
+    // when the state is the same as before.
+    bool SetState(InfoButtonState state);
     const InfoButtonState& State() const { return m_state; }
+    // True when the state has changed since the control last painted the
+    // whole of itself.
+    bool Stale() const { return m_stale; }
 
 protected:
     // Paints through CMemDC: the picture reaches the screen in one block
@@ -63,4 +72,5 @@ protected:
 
 private:
     InfoButtonState m_state;
+    bool m_stale = true;  // the picture on screen may not show m_state
 };

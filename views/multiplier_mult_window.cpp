@@ -4,6 +4,7 @@
 
 #include "platform/win32/module.h"
 #include "resources/resource_ids.h"
+#include "views/refresh_mode.h"
 
 namespace {
 const WindowPositionKeys kKeys{"dxcc_extended_x", "dxcc_extended_y", 10, 400};
@@ -62,7 +63,12 @@ void Multiplier_Mult::AbandonWindows() {
 
 void Multiplier_Mult::ShowWorked(const TextList& mults) {
     TickContinentPages(mults, m_flags);
-    for (auto& page : m_pages) page->PushToControls();
+    // Every page, shown or hidden: a hidden box takes its state without a
+    // repaint, and a page shown later needs nothing more.
+    for (auto& page : m_pages) {
+        if (ViewsPushEverything()) page->PushToControls();
+        else page->ShowFlags();
+    }
 }
 
 void Multiplier_Mult::ShowHints(const TextList& entities) {

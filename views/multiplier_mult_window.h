@@ -20,7 +20,8 @@ public:
     // Other indexes are ignored.
     void ShowPage(int index);
     // Ticks the boxes of the entities in `mults` (a band slot's multiplier
-    // list; empty clears every tick) and shows the ticks on every page.
+    // list; empty clears every tick) and shows the ticks on every page:
+    // only the boxes whose tick changed are set (ContinentPageDialog::ShowFlags).
     void ShowWorked(const TextList& mults);
     // Draws the captions of the boxes of the entities in `entities` (worked on
     // another band but not on the current one) in kHintCaption, every other

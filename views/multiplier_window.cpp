@@ -1,6 +1,7 @@
 #include "views/multiplier_window.h"
 
 #include "resources/resource_ids.h"
+#include "views/refresh_mode.h"
 
 namespace {
 const WindowPositionKeys kKeys{"dxcc_x", "dxcc_y", 10, 400};
@@ -25,5 +26,6 @@ void Multiplier::FitInfoButton() {
 
 void Multiplier::ShowState(InfoButtonState state) {
     m_infoButton.SetState(std::move(state));
+    if (!m_infoButton.Stale() && !ViewsPushEverything()) return;  // the picture shows this state already
     if (HWND button = Item(IDC_MULTIPLIER_INFO)) InvalidateRect(button, nullptr, FALSE);
 }

@@ -10,7 +10,8 @@ class Multiplier : public ViewWindow {
 public:
     Multiplier();
 
-    // What the info button shows next; it repaints (without erasing).
+    // What the info button shows next; it repaints (without erasing) unless
+    // its picture shows this state already.
     void ShowState(InfoButtonState state);
 
     CCqWwInfoButton m_infoButton;

@@ -6,6 +6,7 @@
 #include "engine/contest_state.h"
 #include "platform/profile.h"
 #include "platform/win32/module.h"
+#include "views/refresh_mode.h"
 
 namespace {
 
@@ -74,7 +75,15 @@ bool ViewWindow::Open(bool onTop, HICON icon) {
     return true;
 }
 
+void ViewWindow::ShowTitle(const Text& title) {
+    if (!Handle()) return;
+    if (m_title && *m_title == title && !ViewsPushEverything()) return;
+    if (SetText(title)) m_title = title;
+    else m_title.reset();
+}
+
 bool ViewWindow::OnInitDialog() {
+    m_title.reset();  // the template's caption
     Dialog::OnInitDialog();
     OpenContents();
     MoveToStoredPosition(Handle(), m_keys);

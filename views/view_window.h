@@ -12,7 +12,9 @@
 #include <windows.h>
 
 #include <functional>
+#include <optional>
 
+#include "platform/text.h"
 #include "platform/win32/dialog.h"
 #include "views/window_position.h"
 
@@ -41,6 +43,10 @@ public:
     // Lets the window and its child dialogs go without destroying them
     // (ModelessDialog::Abandon).
     virtual void AbandonWindows() { Abandon(); }
+    // Sets the window's title, unless the last title set is this one
+    // (every time while the views push everything, refresh_mode.h).
+    // Nothing before the window exists.
+    void ShowTitle(const Text& title);
 
 protected:
     ViewWindow(int templateId, const WindowPositionKeys& keys);
@@ -64,4 +70,5 @@ private:
     bool m_onTop = false;
     HICON m_icon = nullptr;
     HWND m_menuWindow = nullptr;  // the window whose system menu got the item
+    std::optional<Text> m_title;  // the last title set on this window
 };

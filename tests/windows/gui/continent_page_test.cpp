@@ -219,6 +219,60 @@ TEST_F(ContinentPageTest, PushedFlagsCheckTheirBoxes) {
     }
 }
 
+// The boxes set while a hook counts them.
+int g_boxesSet = 0;
+LRESULT CALLBACK CountSetChecks(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && reinterpret_cast<const CWPSTRUCT*>(lParam)->message == BM_SETCHECK) ++g_boxesSet;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// ShowFlags after one band's ticks and then another's, on a page shown and
+// on a page hidden: every box ends as its flag says, and only the boxes
+// whose flag differs from what they show are set; a box clicked since is
+// set again though its flag did not change.
+TEST_F(ContinentPageTest, ShowFlagsSetsOnlyTheBoxesThatDiffer) {
+    const ContinentPageId pageId = ContinentPageId::WAE_ALL;
+    const ContinentPage& table = PageOf(pageId);
+    const struct Step {
+        const char* what;
+        TextList mults;
+        const char* click;  // a box clicked before the step, or null
+        int expectedSets;
+    } steps[] = {
+        {"the first band", {"DL", "F", "UA2/f"}, nullptr, 3},
+        {"nothing changed", {"DL", "F", "UA2/f"}, nullptr, 0},
+        {"another band", {"DL", "G", "I"}, nullptr, 4},   // F and UA2 off, G and I on
+        {"a clicked box", {"DL", "G", "I"}, "DL", 1},     // DL ticked again
+        {"an empty band", {}, nullptr, 3},
+    };
+    for (bool shown : {true, false}) {
+        SCOPED_TRACE(shown ? "page shown" : "page hidden");
+        PageFlags flags;
+        auto page = Open(static_cast<int>(pageId), flags);
+        if (shown) {
+            ShowWindow(m_parent, SW_SHOWNA);
+            ShowWindow(page->Handle(), SW_SHOWNA);
+        }
+        HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountSetChecks, nullptr, GetCurrentThreadId());
+        ASSERT_NE(hook, nullptr);
+        for (const Step& s : steps) {
+            SCOPED_TRACE(s.what);
+            if (s.click) {
+                for (int f = 0; f < table.boxCount; ++f)
+                    if (Text(table.Box(f).caption) == s.click) SendMessageA(page->Item(table.ControlId(f)), BM_CLICK, 0, 0);
+            }
+            TickContinentPages(s.mults, flags);
+            g_boxesSet = 0;
+            page->ShowFlags();
+            EXPECT_EQ(g_boxesSet, s.expectedSets);
+            for (int f = 0; f < table.boxCount; ++f)
+                EXPECT_EQ(Checked(page->Item(table.ControlId(f))), flags.Of(pageId)[f] == 1) << table.Box(f).caption;
+        }
+        UnhookWindowsHookEx(hook);
+        ShowWindow(m_parent, SW_HIDE);
+    }
+}
+
 TEST_F(ContinentPageTest, TheHiddenBoxShowsItsFlagToo) {
     PageFlags flags;
     flags.afDxcc[7] = 1;

@@ -287,6 +287,48 @@ TEST_F(DrawnButtonDialogTest, TheNewFaceIsOnTheScreenWhenSetBackColorReturns) {
     }
 }
 
+// The paints of one control (the reflected WM_DRAWITEM) while a hook counts.
+HWND g_counted = nullptr;
+int g_paints = 0;
+LRESULT CALLBACK CountPaints(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* m = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && m->hwnd == g_counted && m->message == kReflectedDrawItem) ++g_paints;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+TEST_F(DrawnButtonDialogTest, SetColorsRepaintsOnceAndOnlyWhenAColourChanges) {
+    ViewsDialog dialog;
+    ASSERT_NO_FATAL_FAILURE(Open(dialog));
+    CAdvancedButton button;
+    ASSERT_TRUE(button.AttachToItem(IDC_VIEWS_FIRST, dialog.Handle(), kFace, kText, kDisabledText));
+    button.m_shape = 1;
+    button.Redraw();
+    g_counted = dialog.Item(IDC_VIEWS_FIRST);
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountPaints, nullptr, GetCurrentThreadId());
+    ASSERT_NE(hook, nullptr);
+    const struct Case {
+        COLORREF back, text;
+        bool repaints;
+    } cases[] = {
+        {kFace, kText, false},                       // as shown
+        {RGB(255, 0, 255), RGB(255, 255, 0), true},  // both
+        {RGB(255, 0, 255), RGB(255, 255, 0), false},
+        {RGB(255, 0, 255), kText, true},  // the caption alone
+        {kFace, kText, true},             // the face alone
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << std::hex << c.back << " " << c.text);
+        g_paints = 0;
+        EXPECT_EQ(button.SetColors(c.back, c.text), c.repaints);
+        EXPECT_EQ(g_paints, c.repaints ? 1 : 0);
+        EXPECT_EQ(button.BackColor(), c.back);
+        EXPECT_EQ(button.TextColor(), c.text);
+        EXPECT_EQ(CentreOnScreen(dialog.Item(IDC_VIEWS_FIRST)), c.back);
+    }
+    UnhookWindowsHookEx(hook);
+    g_counted = nullptr;
+}
+
 TEST_F(DrawnButtonDialogTest, ARoutedDrawItemStaysWithTheDialog) {
     ViewsDialog dialog;
     int routed = 0;

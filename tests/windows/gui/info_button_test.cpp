@@ -248,4 +248,59 @@ TEST(InfoButtonControl, PaintsTheStateItWasGivenThroughTheDialog) {
     EXPECT_TRUE(HasTextAt(table, 140, 0, "SM5XYZ"));
 }
 
+// The control knows whether its picture shows its state: a state equal to
+// the one it has changes nothing, a paint of the whole control (not of a
+// part) brings the picture up to date, a state that differs in anything
+// makes it stale again.
+TEST(InfoButtonControl, AStateEqualToTheLastChangesNothing) {
+    ASSERT_TRUE(std::getenv("DISPLAY")) << "the dialog tests need an X server: start Xvfb and set DISPLAY";
+    InfoDialog dialog;
+    ASSERT_TRUE(dialog.Create());
+    SetWindowPos(dialog.Handle(), HWND_TOP, 40, 40, 0, 0, SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
+    CCqWwInfoButton info;
+    ASSERT_TRUE(info.Attach(IDC_VIEWS_INFO, dialog.Handle()));
+    HWND control = dialog.Item(IDC_VIEWS_INFO);
+    auto paint = [&] {
+        InvalidateRect(control, nullptr, FALSE);
+        UpdateWindow(control);
+    };
+
+    paint();  // the first paint of the new window
+    EXPECT_TRUE(info.SetState(ListState(2, {"OH", "DL"})));
+    EXPECT_TRUE(info.Stale());
+    // A paint of a corner leaves the rest of the picture as it was.
+    const RECT corner{0, 0, 10, 10};
+    InvalidateRect(control, &corner, FALSE);
+    UpdateWindow(control);
+    EXPECT_TRUE(info.Stale());
+    paint();
+    EXPECT_FALSE(info.Stale());
+
+    InfoButtonState withCall = ListState(2, {"OH", "DL"});
+    withCall.call = "SM5XYZ";
+    InfoButtonState otherRow = TableState(0);
+    otherRow.rows[3][2] = "12:35";
+    const struct Case {
+        const char* what;
+        InfoButtonState state;
+        bool differs;
+    } cases[] = {
+        {"the same list", ListState(2, {"OH", "DL"}), false},
+        {"another band", ListState(3, {"OH", "DL"}), true},
+        {"one more multiplier", ListState(3, {"OH", "DL", "F"}), true},
+        {"the list again", ListState(3, {"OH", "DL", "F"}), false},
+        {"a call", withCall, true},
+        {"the table", TableState(0), true},
+        {"the same table", TableState(0), false},
+        {"another time in a row", otherRow, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(info.SetState(c.state), c.differs);
+        EXPECT_EQ(info.Stale(), c.differs);
+        EXPECT_TRUE(info.State() == c.state);
+        paint();
+    }
+}
+
 }  // namespace

@@ -4,6 +4,8 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "testhost/window_shots.h"
 #include "tests/windows/gui/live_windows.h"
 #include "views/continent_pages.h"
@@ -120,6 +122,44 @@ TEST_F(PagesTest, AClickedBoxGetsItsFlagBackAtTheNextRefresh) {
         fNow = Checked(f);
         return dlNow && !fNow;
     })) << "after the refresh: DL " << dlNow << ", F " << fNow;
+}
+
+// The dark pixels of a check box's square (its left end) on the screen:
+// many with the check mark, few without.
+int DarkPixelsOfSquare(HWND box) {
+    const Picture p = CaptureFromScreen(box);
+    int dark = 0;
+    for (int y = 0; y < p.height; ++y)
+        for (int x = 0; x < std::min(p.width, 14); ++x) {
+            const COLORREF c = p.At(x, y);
+            dark += GetRValue(c) < 80 && GetGValue(c) < 80 && GetBValue(c) < 80 ? 1 : 0;
+        }
+    return dark;
+}
+
+// The Asian page is hidden while the band changes under it, twice; shown
+// afterwards it paints the ticks of the band now shown.
+TEST_F(PagesTest, APageShownAfterBandChangesShowsTheTicksOfTheBand) {
+    ASSERT_NO_FATAL_FAILURE(StartWithLog());
+    HWND ext = m_windows.dxccExt;
+    HWND ja = BoxWithCaption(m_pages, ContinentPageId::AS_DXCC, "JA");
+    HWND by = BoxWithCaption(m_pages, ContinentPageId::AS_DXCC, "BY");
+    ASSERT_TRUE(ja && by);
+    for (double hertz : {7020000.0, 14080000.0}) {
+        Host().SetFrequency(hertz);
+        const bool on20 = hertz > 10e6;
+        EXPECT_TRUE(WaitUntil([&] { return Checked(ja) == on20 && !IsWindowVisible(m_pages.page[2]); }));
+    }
+    Observe([&] { ClickTab(GetDlgItem(ext, kTabControlId), 2); });
+    int jaDark = 0, byDark = 0;
+    EXPECT_TRUE(WaitUntil([&] {
+        if (!IsWindowVisible(m_pages.page[2])) return false;
+        jaDark = DarkPixelsOfSquare(ja);
+        byDark = DarkPixelsOfSquare(by);
+        return jaDark > byDark + 5;
+    })) << "dark pixels in the square: JA (ticked) " << jaDark << ", BY (not) " << byDark;
+    EXPECT_TRUE(Checked(ja));
+    EXPECT_FALSE(Checked(by));
 }
 
 TEST_F(PagesTest, TheTabsChooseThePageAndAShowBringsEuropeBack) {

@@ -5,6 +5,7 @@
 // Russian texts.
 #include <windows.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 
@@ -115,6 +116,73 @@ TEST_F(RefreshTest, ARemovedQsoTakesItsDistrictAtTheNextRefresh) {
     std::vector<Look> looks = Districts({"JA1"});
     looks.push_back(Title("DXCC list title", m_windows.dxcc, DxccTitle(5, "20m")));
     ExpectSoon(looks);
+}
+
+// What the window thread is sent while a hook counts: the paints of each
+// district (WM_DRAWITEM to the call-area window), the check boxes set
+// (BM_SETCHECK), the titles set (WM_SETTEXT to a view window) and the
+// paints of the info button.
+struct SentCounts {
+    HWND area = nullptr, dxcc = nullptr, views[3] = {};
+    std::atomic<int> districtPaints[40] = {};
+    std::atomic<int> infoPaints{0};
+    std::atomic<int> boxesSet{0}, titlesSet{0};
+};
+SentCounts* g_sent = nullptr;
+
+LRESULT CALLBACK CountSent(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && g_sent) {
+        const auto& m = *reinterpret_cast<const CWPSTRUCT*>(lParam);
+        if (m.message == WM_DRAWITEM && m.hwnd == g_sent->dxcc && m.wParam == kInfoButtonId) {
+            ++g_sent->infoPaints;
+        } else if (m.message == WM_DRAWITEM && m.hwnd == g_sent->area) {
+            for (int k = 0; k < 40; ++k)
+                if (static_cast<int>(m.wParam) == kDistrictIds[k]) ++g_sent->districtPaints[k];
+        } else if (m.message == BM_SETCHECK) {
+            ++g_sent->boxesSet;
+        } else if (m.message == WM_SETTEXT) {
+            for (HWND view : g_sent->views) g_sent->titlesSet += m.hwnd == view ? 1 : 0;
+        }
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A band change touches only what differs between the bands: each district
+// whose colour changes repaints once (not first green, then marked), the
+// others not at all; only the boxes whose tick changes are set, each title
+// once, the DXCC list paints once; and the refresh after it, with nothing
+// changed, touches nothing.
+TEST_F(RefreshTest, ABandChangeRepaintsOnlyWhatChangedAndEachOnce) {
+    ASSERT_NO_FATAL_FAILURE(StartWith20mLog());
+    ASSERT_NO_FATAL_FAILURE(Log(kVe3));
+    Summary();
+    ExpectSoon(Districts({"K6", "JA1"}));
+    Quiesce();
+
+    SentCounts sent;
+    sent.area = m_windows.callArea;
+    sent.dxcc = m_windows.dxcc;
+    sent.views[0] = m_windows.dxcc;
+    sent.views[1] = m_windows.dxccExt;
+    sent.views[2] = m_windows.callArea;
+    g_sent = &sent;
+    HHOOK hook = SetWindowsHookExA(WH_CALLWNDPROC, &CountSent, nullptr, m_windows.thread);
+    ASSERT_NE(hook, nullptr);
+    Host().SetFrequency(7020000);
+    Settle();   // the refresh of the band change, and one more begun
+    Quiesce();  // and ended
+    UnhookWindowsHookEx(hook);
+    g_sent = nullptr;
+
+    const TextList changed = {"K6", "JA1", "VE3"};
+    for (int k = 0; k < 40; ++k)
+        EXPECT_EQ(sent.districtPaints[k].load(), ListContains(changed, kDistrictKeys[k]) ? 1 : 0)
+            << "paints of district " << kDistrictKeys[k];
+    // 20 m: DL, UA2, SU (Africa and Asia), JA, K ticked; 40 m: VE.
+    EXPECT_EQ(sent.boxesSet.load(), 7);
+    EXPECT_EQ(sent.titlesSet.load(), 3);
+    EXPECT_EQ(sent.infoPaints.load(), 1) << "paints of the DXCC list";
+    ExpectStill(Districts({"VE3"}));
 }
 
 // ---- The host's entry field ----------------------------------------------------------
