@@ -60,6 +60,7 @@ void Setup::OnStatsUpdate() {
 // ---- Asking the host --------------------------------------------------------------
 
 std::optional<Text> Setup::AskEntryCall() {
+    if (g_windowThread.Closing()) return std::nullopt;  // no new host call once closing has begun
     Text call;
     {
         const HostCallInProgress inHostCall;
@@ -70,6 +71,7 @@ std::optional<Text> Setup::AskEntryCall() {
 }
 
 std::optional<std::optional<double>> Setup::AskFrequency() {
+    if (g_windowThread.Closing()) return std::nullopt;
     std::optional<double> frequency;
     {
         const HostCallInProgress inHostCall;
@@ -81,7 +83,7 @@ std::optional<std::optional<double>> Setup::AskFrequency() {
 
 void Setup::FollowFrequency(double hertz) {
     // A move of more than 300 Hz from where the host was last told.
-    if (std::fabs(hertz - g_lastFrequency) <= 300) return;
+    if (std::fabs(hertz - g_lastFrequency) <= 300 || g_windowThread.Closing()) return;
     {
         const HostCallInProgress inHostCall;
         HostCommand(m_host, "<SP1>");

@@ -91,7 +91,7 @@ public:
     // and is stopped.
     static constexpr DWORD kRestartBoundMs = 5000;
     static constexpr DWORD kStuckMs = 1200;
-    static constexpr DWORD kHostCallStuckMs = 3000;
+    static constexpr DWORD kHostCallStuckMs = 1700;
     static constexpr DWORD kUnloadCapMs = 10000;
     static constexpr DWORD kUnloadSliceMs = 50;
 

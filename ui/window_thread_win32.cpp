@@ -132,8 +132,9 @@ bool WindowThread::CloseWhileProgressing() {
     // has stood still: no CPU used for kStuckMs, or for kHostCallStuckMs
     // while it is inside a host call (the host's answer, which this thread's
     // wait lets through, may take a while). A thread waiting for the loader
-    // lock this unload holds stands still (also inside COM, which loads its
-    // proxies under that lock); one that is only slow (a loaded machine)
+    // lock this unload holds stands still; so does one inside a host call
+    // whose answer needs a new thread of the system's COM (a new thread
+    // waits for that lock too). One that is only slow (a loaded machine)
     // does not.
     m_state = State::Closing;
     if (HWND setup = m_setup.load()) PostMessageA(setup, WM_CLOSE, 0, 0);
