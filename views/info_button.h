@@ -21,7 +21,9 @@ constexpr int kInfoButtonColumns = 4;  // label, mode, time, number received
 
 struct InfoButtonState {
     bool operator==(const InfoButtonState& other) const {
-        return call == other.call && band == other.band && rows == other.rows && mults == other.mults;
+        // Every field the paint reads: a state that compares equal paints the same.
+        return call == other.call && band == other.band && rows == other.rows && mults == other.mults &&
+               multColumn == other.multColumn && mult == other.mult;
     }
     bool operator!=(const InfoButtonState& other) const { return !(*this == other); }
 

@@ -280,6 +280,10 @@ TEST(InfoButtonControl, AStateEqualToTheLastChangesNothing) {
     withCall.call = "SM5XYZ";
     InfoButtonState otherRow = TableState(0);
     otherRow.rows[3][2] = "12:35";
+    InfoButtonState withHints = otherRow;
+    withHints.multColumn = true;
+    InfoButtonState hintText = withHints;
+    hintText.mult[2] = "DXCC K6";
     const struct Case {
         const char* what;
         InfoButtonState state;
@@ -293,6 +297,9 @@ TEST(InfoButtonControl, AStateEqualToTheLastChangesNothing) {
         {"the table", TableState(0), true},
         {"the same table", TableState(0), false},
         {"another time in a row", otherRow, true},
+        {"the Mult column shown", withHints, true},
+        {"a hint in the Mult column", hintText, true},
+        {"the same hints", hintText, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
