@@ -364,7 +364,14 @@ TEST_F(WindowThreadTest, AHundredCyclesOfLoadResetCheckAndUnload) {
         SetKey("Start", "0");
         ASSERT_EQ(Reset(), 1);
         if (cycle % 3 == 0) {
-            ASSERT_TRUE(PumpUntil([&] { return EveryWindowUp(); }, kFirstWindowsMs)) << cycle;
+            // Without heartbeats: the first refresh, posted by the setup
+            // window itself, opens the views; and a setup window shows only
+            // once its thread's queue is empty, which a refresh asked for
+            // every few milliseconds of a slow host never leaves it.
+            const bool up = PumpUntil([&] { return EveryWindowUp(); }, kFirstWindowsMs, false);
+            const PluginWindows w = FindPluginWindows();
+            ASSERT_TRUE(up) << "cycle " << cycle << ": setup " << !!w.setup << ", DXCC " << !!w.dxcc
+                            << ", extended " << !!w.dxccExt << ", call areas " << !!w.callArea;
         } else {
             for (int i = 0; i < cycle % 5; ++i) {
                 Beat();
