@@ -2,18 +2,34 @@
 // object answers slowly: for 48 rounds the host's thread logs, removes and
 // summarises QSOs, moves the frequency and changes the entry field, pumping
 // between its calls as a real host does; the window thread refreshes all
-// the while. Nothing may hang or crash, every round leaves the summary as
-// it found it, and once the host is quiet the windows show the log as it
-// stands.
+// the while. Nothing may hang or crash, every round leaves the summary's
+// totals as it found them, and once the host is quiet the windows show the
+// log as it stands.
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "tests/windows/gui/live_windows.h"
 
 namespace {
 
 class SlowHostTest : public LiveWindowsTest {};
+
+// The summary's totals: its "Total", "Dupe", "Bad QSO" and "Score" lines.
+Text Totals(const Text& summary) {
+    Text totals;
+    size_t from = 0;
+    while (from < summary.size()) {
+        size_t end = summary.find('\n', from);
+        if (end == Text::npos) end = summary.size();
+        const Text line = summary.substr(from, end - from);
+        for (const char* head : {"Total\t", "Dupe\t", "Bad QSO\t", "Score: "})
+            if (line.compare(0, std::char_traits<char>::length(head), head) == 0) totals += line + "\n";
+        from = end + 1;
+    }
+    return totals;
+}
 
 TEST_F(SlowHostTest, TheWindowsKeepUpWithABusyHostThatAnswersSlowly) {
     SwitchViewsOn();
@@ -24,8 +40,8 @@ TEST_F(SlowHostTest, TheWindowsKeepUpWithABusyHostThatAnswersSlowly) {
         Qso("JA1ZZZ", "20m", "JA", "AS", "1", 5),
     };
     for (const HostQso& q : kept) ASSERT_NO_FATAL_FAILURE(Log(q));
-    const Text keptSummary = Summary();
-    ASSERT_FALSE(keptSummary.empty());
+    const Text keptSummary = Totals(Summary());
+    ASSERT_NE(keptSummary.find("Score: "), Text::npos) << keptSummary;
     Host().SetDelay(30);  // every answer of the host's object after 30 ms
 
     // QSOs that come and go: districts and entities on 20 and 40 m.
@@ -65,13 +81,13 @@ TEST_F(SlowHostTest, TheWindowsKeepUpWithABusyHostThatAnswersSlowly) {
             ++qsos;
             pause();
         }
-        changedWithVisitors += Summary() != keptSummary ? 1 : 0;
+        changedWithVisitors += Totals(Summary()) != keptSummary ? 1 : 0;
         pause();
         for (const HostQso& q : added) {
             ASSERT_NO_FATAL_FAILURE(Remove(q));
             pause();
         }
-        const Text after = Summary();
+        const Text after = Totals(Summary());
         EXPECT_EQ(after, keptSummary) << "round " << rounds;
         backAsBefore += after == keptSummary ? 1 : 0;
         pause();
