@@ -20,25 +20,14 @@
 #include <memory>
 
 #include "testhost/host_automation.h"
+#include "testhost/window_shots.h"
 #include "tests/windows/plugin_test_support.h"
 #include "tests/windows/watchdog.h"
 
-// ---- Finding the plug-in's windows ---------------------------------------------
-
-// The plug-in's visible top-level windows in this process, told apart by
-// their controls (resources/resource_ids.h); null when not open. A view
-// dismissed with Esc is hidden before it is freed, so it counts as gone.
-struct PluginWindows {
-    HWND setup = nullptr, dxcc = nullptr, dxccExt = nullptr, callArea = nullptr;
-    DWORD thread = 0;  // the setup window's thread
-    int others = 0;    // other visible windows of this process (a message box, say)
-
-    int Count() const { return !!setup + !!dxcc + !!dxccExt + !!callArea; }
-    bool EveryWindowUp() const { return Count() == 4; }
-};
-// Reads nothing from the windows themselves (no message), so it is safe on
-// any thread, the host's included.
-PluginWindows FindPluginWindows();
+// ---- The plug-in's windows and threads ----------------------------------------
+//
+// FindPluginWindows (testhost/window_shots.h) finds the windows by their
+// controls, on any thread.
 
 // The threads of this process that run the plug-in's code (started at an
 // address inside `module`): the window thread, when one runs. Seen without
