@@ -330,13 +330,16 @@ TEST_F(WindowThreadTest, UnloadAndResetWhileTheWindowThreadWaitsForASlowHost) {
     // The first refresh has asked for the entry field (answered while this
     // thread pumped); its next call, for the frequency, waits for this thread.
     ASSERT_TRUE(PumpUntil([&] { return EntryFieldCalls() >= 1; }, kWaitMs, false));
+    Phase("the heartbeat and the reset");
     const auto t0 = std::chrono::steady_clock::now();
     Beat();
     ASSERT_EQ(Reset(), 1);  // the window runs: nothing to start, nothing to wait for
     const double resetSeconds = SecondsSince(t0);
+    Phase("the unload");
     const auto t1 = std::chrono::steady_clock::now();
     UnloadPlugin();
     const double unloadSeconds = SecondsSince(t1);
+    Phase("the test's body");
     std::printf("reset %.3f s, unload %.3f s while the window thread waits for a host answering after 1.5 s\n",
                 resetSeconds, unloadSeconds);
     // A reset that waited for the host's answer would take 1.5 s.
@@ -365,9 +368,10 @@ TEST_F(WindowThreadTest, AHundredCyclesOfLoadResetCheckAndUnload) {
         ASSERT_EQ(Reset(), 1);
         if (cycle % 3 == 0) {
             // Without heartbeats: the first refresh, posted by the setup
-            // window itself, opens the views; and a setup window shows only
-            // once its thread's queue is empty, which a refresh asked for
-            // every few milliseconds of a slow host never leaves it.
+            // window itself, opens the views. A modal setup window shows
+            // only once its thread's queue is first empty, which refreshes
+            // asked for one after the other from a slow host can put off
+            // for longer than any bound.
             const bool up = PumpUntil([&] { return EveryWindowUp(); }, kFirstWindowsMs, false);
             const PluginWindows w = FindPluginWindows();
             ASSERT_TRUE(up) << "cycle " << cycle << ": setup " << !!w.setup << ", DXCC " << !!w.dxcc
