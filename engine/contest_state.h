@@ -3,22 +3,33 @@
 // objects that live as long as the library is loaded (defined in one
 // translation unit, contest_state.cpp, in their construction order).
 //
-// The lock. Every piece of this state is guarded by one plain mutex,
-// `StateMutex()`, taken through `StateLock`. Two threads use the state: the
-// host's thread, which calls every export, and the window thread, which shows
-// the state. The rules:
-//  - The lock is held only for work on memory. No hook, no window message,
-//    no COM call, no file or settings access and no wait for another thread
-//    happens while it is held: code that must do such a thing takes what it
-//    needs out under the lock, lets go, and then acts on its copy.
-//  - A reader on another thread takes the lock only to copy what it shows,
-//    through `TakeDisplaySnapshot` (engine/display_snapshot.h); it never sorts
-//    or changes an engine list in place.
-//  - The mutex is not recursive: taking it twice on one thread is a bug that
-//    deadlocks at once, instead of letting a nested call change a list that
-//    its caller is walking.
-//  - The files (bad-QSO file, settings, Cabrillo log) are read and written
-//    only by the exports, on the host's thread, in the order of the calls.
+// The lock contract. Two threads use this state: the host's thread, which
+// calls every export and alone writes it, and the window thread, which shows
+// it.
+//  - One plain mutex, `StateMutex()` (taken through `StateLock`), guards
+//    every value below except the constants (`g_modeRules`, `g_bandRules`,
+//    `g_iniSection`, `g_iniPath`), the atomic `g_refreshPending` and the
+//    summary text `g_resultText` (see there).
+//  - It is held only for work on memory: no front-end call, window message,
+//    COM call, file or settings access, or wait happens under it. Code that
+//    must do one copies what it needs, lets go, and acts on the copy. It is
+//    not recursive: taken twice on one thread, it deadlocks at once.
+//  - The window thread reads the engine only through `TakeDisplaySnapshot`
+//    (engine/display_snapshot.h), which copies under the lock; it never
+//    writes here. What the windows show (the call and band shown, the slot
+//    labels, the last frequency, the area band) is the window thread's own
+//    (ui/ui_state.h).
+//  - Files: the bad-QSO file and the Cabrillo log are read and written only
+//    by the exports, on the host's thread, in the order of the calls.
+//  - Settings keys: each has one writing thread. The host's thread: "Start"
+//    (the window start of a reset), "Claimed" (the summary) and the Cabrillo
+//    header's keys (an export run). The window thread: the setup window's
+//    "Setup_x", "Setup_y", "DXCC", "setup_view_dxcc_extended", "Call_Area"
+//    and "setup_window_on_top", and the view windows' positions "dxcc_x",
+//    "dxcc_y", "dxcc_extended_x", "dxcc_extended_y", "area_x" and "area_y".
+//    On Windows each read or write is one call of the system's profile
+//    functions, which serialise themselves; the portable settings writer
+//    runs only where there is no window thread.
 #pragma once
 
 #include <array>
@@ -312,6 +323,10 @@ extern Text g_hostVersion;
 extern Text g_badQsoFileName;
 extern const Text g_iniSection;
 extern const Text g_iniPath;
+// The summary text handed to the host: the host's thread alone builds it and
+// the host reads it through the pointer GetResult0 returns, valid until the
+// next GetResult0 or the library's unload. No other thread touches it, so
+// the lock does not guard it.
 extern Text g_resultText;
 
 extern int g_htmlOutput;

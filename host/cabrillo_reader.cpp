@@ -170,6 +170,9 @@ bool ReadCabrilloLog(const Text& content, HostLog& log, std::vector<LogProblem>&
             }
             if (firstSentCall.empty()) firstSentCall = UpperAscii(fields[4]);
             log.qsos.push_back(qso);
+        } else if (tag == "CONTEST" || tag.compare(0, 9, "CATEGORY-") == 0 || tag == "NAME" || tag == "CLUB" ||
+                   tag == "OPERATORS" || tag == "LOCATION" || tag == "CREATED-BY") {
+            if (!value.empty()) log.header.emplace_back(tag, value);
         }
         // X-QSO: (a QSO the station itself excluded) and all other tags: nothing to read.
     }

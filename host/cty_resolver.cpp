@@ -330,6 +330,19 @@ CallResolver::Resolution CallResolver::Resolve(const Text& rawCall) const {
     }
     if (withoutDesignators != call)
         if (const Alias* exact = FindExact(withoutDesignators)) return Found(*exact, area);
+
+    // "/digit": the digit takes the place of the last digit of the deciding
+    // part, which is then looked up by its prefix alone (an exact-call entry
+    // of the call so made would name another station). A part without a
+    // digit keeps its entity.
+    if (!areaDigit.empty()) {
+        const size_t last = decider.find_last_of("0123456789");
+        if (last != Text::npos) {
+            Text moved = decider;
+            moved[last] = areaDigit[0];
+            alias = FindLongestPrefix(moved);
+        }
+    }
     if (!alias) {
         none.areaText = area;
         return none;

@@ -37,16 +37,21 @@ public:
     const std::vector<LogProblem>& Problems() const { return m_problems; }
     size_t EntityCount() const { return m_entities.size(); }
 
-    // Resolves a call as contest loggers do:
+    // Resolves a call as contest loggers do (README.md, "How calls are
+    // resolved", gives an example of each rule):
     //  - an exact-call entry for the whole call wins over everything else;
     //  - "/P", "/M", "/A", "/QRP", "/QRPP" and "/LH" after the call are
     //    ignored (and the exact-call entries are tried again without them);
     //  - "/MM" and "/AM" (maritime and aeronautical mobile) have no entity;
-    //  - "/digit" keeps the entity of the call and replaces its area digit;
     //  - of two parts ("KH6/W1AW", "W1AW/KH6") the shorter one that resolves
     //    decides, the first one when both are as long;
     //  - a part is resolved by its exact-call entry, else by its longest
-    //    prefix.
+    //    prefix;
+    //  - "/digit" replaces the last digit of the deciding part, which is then
+    //    resolved by its longest prefix ("UA9ABC/3" as "UA3ABC": European
+    //    Russia); a part without a digit keeps its entity;
+    //  - the area digit is the "/digit", else the last digit of the deciding
+    //    part, else none.
     // Case and surrounding blanks do not matter; a call with characters other
     // than letters, digits and '/' is not found.
     Resolution Resolve(const Text& call) const;

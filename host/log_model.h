@@ -3,6 +3,7 @@
 // each worked station (DXCC entity key, continent, area text).
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "platform/date_time.h"
@@ -29,6 +30,10 @@ struct HostLog {
     DateTime contestStart = DateTime::Null();
     DateTime contestEnd = DateTime::Null();
     std::vector<HostQso> qsos;
+    // Descriptive header lines of the log file as (tag, value), in file order:
+    // for a Cabrillo log CONTEST, CATEGORY-*, NAME, CLUB, OPERATORS, LOCATION
+    // and CREATED-BY (not the address or e-mail). Bytes as in the file.
+    std::vector<std::pair<Text, Text>> header;
 };
 
 // A line of an input file that could not be read, with the reason.

@@ -85,3 +85,19 @@ bool ListContains(const TextList& list, std::string_view value) {
         if (std::string_view(entry) == value) return true;
     return false;
 }
+
+Text HtmlEscaped(const Text& text) {
+    if (text.find_first_of("&<>\"'") == Text::npos) return text;
+    Text out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        case '\'': out += "&#39;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}

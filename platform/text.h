@@ -51,3 +51,7 @@ int LeadingDecimal(const Text& text);
 
 // True when `list` holds an entry equal to `value` (exact comparison).
 bool ListContains(const TextList& list, std::string_view value);
+
+// A text from outside (a call, a band name, a log's line) as HTML and XML
+// show it: "&", "<", ">", '"' and "'" as character references.
+Text HtmlEscaped(const Text& text);

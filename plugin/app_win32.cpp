@@ -22,7 +22,7 @@ public:
     bool PostStatsUpdate() override { return g_windowThread.Post(WM_STATS_UPDATE); }
     void ResetCallAreaMarks() override { g_windowThread.PostDistrictReset(); }
     void StartWindows() override { WindowStartAtReset(*this); }
-    bool StartWindowThread() override { return g_windowThread.Start(); }
+    bool StartWindowThread() override { return g_windowThread.StartUiThread(); }
 
     bool EditCabrilloHeader(CabrilloHeader& header) override { return RunCabrilloHeaderDialog(header); }
     void ShowOutputMessage(const Text& text) override {
@@ -44,7 +44,7 @@ extern "C" BOOL WINAPI DllMain(HINSTANCE instance, DWORD reason, LPVOID reserved
         break;
     case DLL_PROCESS_DETACH:
         // A null `reserved`: FreeLibrary; else the process is ending.
-        g_windowThread.Unload(reserved != nullptr);
+        g_windowThread.ExitInstance(reserved != nullptr);
         InstallFrontEnd(nullptr);
         break;
     }

@@ -4,16 +4,16 @@
 #include "platform/win32/dialog.h"
 #include "platform/win32/module.h"
 #include "reports/cabrillo_dialog.h"
-#include "reports/cabrillo_log.h"
+#include "reports/cabrillo_header.h"
 #include "resources/resource_ids.h"
 
 namespace {
 
-class Cabrillo : public Dialog {
+class Cabrillo : public ModalDialog {
 public:
-    explicit Cabrillo(const CabrilloHeader& header) : Dialog(ModuleInstance(), IDD_CABRILLO), m_fields(header) {}
+    explicit Cabrillo(const CabrilloHeader& header) : ModalDialog(ModuleInstance(), IDD_CABRILLO), m_fields(header) {}
 
-    // The eighteen fields, the soapbox in display form.
+    // The header as shown and edited (the soapbox in display form).
     CabrilloHeader m_fields;
 
 protected:
@@ -27,7 +27,7 @@ protected:
         dx.Edit(IDC_CABRILLO_EMAIL, f.email);
         dx.Edit(IDC_CABRILLO_NAME, f.name);
         dx.Edit(IDC_CABRILLO_OPERATORS, f.operators);
-        dx.Edit(IDC_CABRILLO_SOAPBOX, f.soapBox);
+        dx.Edit(IDC_CABRILLO_SOAPBOX, f.soapBox.text);
         dx.Edit(IDC_CABRILLO_ADDRESS, f.address);
         dx.List(IDC_CABRILLO_CATEGORY_BAND, f.categoryBand);
         dx.Edit(IDC_CABRILLO_CATEGORY_MODE, f.categoryMode);

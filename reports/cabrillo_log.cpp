@@ -87,106 +87,77 @@ Text CCabrilloLog::OneLine(const Text& value) {
     return out;
 }
 
-Text CCabrilloLog::SoapBoxDisplayFromStored(const Text& stored) {
-    return ReplaceAll(ReplaceAll(stored, "<CR>", "\r"), "<LF>", "\n");
-}
+namespace {
 
-Text CCabrilloLog::SoapBoxStoredFromDisplay(const Text& display) {
-    return ReplaceAll(ReplaceAll(display, "\r", "<CR>"), "\n", "<LF>");
-}
-
-Text CCabrilloLog::SoapBoxFileFromStored(const Text& stored) {
-    return ReplaceAll(ReplaceAll(stored, "<CR>", "\r\nSOAPBOX: "), "<LF>", "");
-}
-
-CabrilloHeader CCabrilloLog::ToHeader() const {
+// The header the editor opens with: the stored values, the station's call
+// and the fixed values; the overlay category stays as last confirmed.
+CabrilloHeader HeaderFromSettings(const Text& stationCall, const Text& lastOverlay) {
     CabrilloHeader h;
-    h.callsign = m_stationCall;
-    h.claimed = m_claimed;
-    h.club = m_club;
-    h.categoryOperator = m_categoryOperator;
-    h.contest = m_contest;
-    h.email = m_email;
-    h.name = m_name;
-    h.operators = m_operators;
-    h.soapBox = m_soapBox;
-    h.address = m_address;
-    h.categoryBand = m_categoryBand;
-    h.categoryMode = m_categoryMode;
-    h.categoryPower = m_categoryPower;
-    h.categoryTransmitter = m_categoryTransmitter;
-    h.categoryOverlay = m_categoryOverlay;
-    h.addressCity = m_addressCity;
-    h.addressPostalCode = m_addressPostalCode;
-    h.addressCountry = m_addressCountry;
+    h.callsign = stationCall;
+    // Read in full: a long soapbox in stored form is the usual victim of a cut.
+    h.operators = ReadKey("Operators", stationCall);
+    h.name = ReadKey("Name");
+    h.address = ReadKey("Address");
+    h.addressCity = ReadKey("Address-City");
+    h.addressPostalCode = ReadKey("Address-PostalCode");
+    h.addressCountry = ReadKey("Address-Country");
+    h.claimed = ReadKey("Claimed");
+    h.contest = "SARTG-WW-RTTY";
+    h.categoryOperator = "SINGLE-OP";
+    h.categoryMode = "RTTY";
+    h.categoryBand = "ALL";
+    h.categoryPower = "HIGH";
+    h.categoryTransmitter = "ONE";
+    h.categoryOverlay = lastOverlay;
+    h.email = ReadKey("Email");
+    h.club = ReadKey("Club");
+    h.soapBox = ToDisplay(SoapBoxStored{ReadKey("SoapBox")});
     return h;
 }
 
-// Every field but the claimed score, which the summary supplies. The soapbox
-// keeps its line breaks; every other value is a one-line settings value and a
-// one-line tag, so a break typed into it becomes a blank.
-void CCabrilloLog::TakeBack(const CabrilloHeader& h) {
-    m_stationCall = OneLine(h.callsign);
-    m_club = OneLine(h.club);
-    m_categoryOperator = OneLine(h.categoryOperator);
-    m_contest = OneLine(h.contest);
-    m_email = OneLine(h.email);
-    m_name = OneLine(h.name);
-    m_operators = OneLine(h.operators);
-    m_soapBox = h.soapBox;
-    m_address = OneLine(h.address);
-    m_categoryBand = OneLine(h.categoryBand);
-    m_categoryMode = OneLine(h.categoryMode);
-    m_categoryPower = OneLine(h.categoryPower);
-    m_categoryTransmitter = OneLine(h.categoryTransmitter);
-    m_categoryOverlay = OneLine(h.categoryOverlay);
-    m_addressCity = OneLine(h.addressCity);
-    m_addressPostalCode = OneLine(h.addressPostalCode);
-    m_addressCountry = OneLine(h.addressCountry);
+// The edited header as the log keeps it: every field but the claimed score,
+// which the summary supplies. The soapbox keeps its line breaks; every other
+// value is a one-line settings value and a one-line tag, so a break typed
+// into it becomes a blank.
+CabrilloHeader TakenBack(const CabrilloHeader& edited, const CabrilloHeader& before) {
+    CabrilloHeader h = edited;
+    for (Text* value : {&h.callsign, &h.club, &h.categoryOperator, &h.contest, &h.email, &h.name, &h.operators,
+                        &h.address, &h.categoryBand, &h.categoryMode, &h.categoryPower, &h.categoryTransmitter,
+                        &h.categoryOverlay, &h.addressCity, &h.addressPostalCode, &h.addressCountry})
+        *value = CCabrilloLog::OneLine(*value);
+    h.claimed = before.claimed;
+    return h;
 }
+
+void StoreHeader(const CabrilloHeader& h) {
+    WriteKey("Operators", h.operators);
+    WriteKey("Name", h.name);
+    WriteKey("Address", h.address);
+    WriteKey("Address-City", h.addressCity);
+    WriteKey("Address-PostalCode", h.addressPostalCode);
+    WriteKey("Address-Country", h.addressCountry);
+    WriteKey("Category", h.categoryOperator);
+    WriteKey("Category_Overlay", h.categoryOverlay);
+    WriteKey("Contest", h.contest);
+    WriteKey("Email", h.email);
+    WriteKey("Club", h.club);
+    WriteKey("SoapBox", ToStored(h.soapBox).text);
+}
+
+}  // namespace
 
 int CCabrilloLog::EditHeader(const Text& stationCall) {
     // The header and its settings belong to the host's thread: no lock.
-    m_stationCall = stationCall;
     m_fileBase = FileBaseFor(stationCall);
-    // Read in full: a long soapbox in stored form is the usual victim of a cut.
-    m_operators = ReadKey("Operators", stationCall);
-    m_name = ReadKey("Name");
-    m_address = ReadKey("Address");
-    m_addressCity = ReadKey("Address-City");
-    m_addressPostalCode = ReadKey("Address-PostalCode");
-    m_addressCountry = ReadKey("Address-Country");
-    m_claimed = ReadKey("Claimed");
-    m_contest = "SARTG-WW-RTTY";
-    m_categoryOperator = "SINGLE-OP";
-    m_categoryMode = "RTTY";
-    m_categoryBand = "ALL";
-    m_categoryPower = "HIGH";
-    m_categoryTransmitter = "ONE";
-    m_email = ReadKey("Email");
-    m_club = ReadKey("Club");
-    m_soapBox = SoapBoxDisplayFromStored(ReadKey("SoapBox"));
-    CabrilloHeader header = ToHeader();
-    if (!TheFrontEnd().EditCabrilloHeader(header)) {
+    m_header = HeaderFromSettings(stationCall, m_header.categoryOverlay);
+    CabrilloHeader edited = m_header;
+    if (!TheFrontEnd().EditCabrilloHeader(edited)) {
         StateLock lock;
         g_cabrilloExport = 0;
         return 0;
     }
-    TakeBack(header);
-    m_soapBox = SoapBoxStoredFromDisplay(m_soapBox);
-    WriteKey("Operators", m_operators);
-    WriteKey("Name", m_name);
-    WriteKey("Address", m_address);
-    WriteKey("Address-City", m_addressCity);
-    WriteKey("Address-PostalCode", m_addressPostalCode);
-    WriteKey("Address-Country", m_addressCountry);
-    WriteKey("Category", m_categoryOperator);
-    WriteKey("Category_Overlay", m_categoryOverlay);
-    WriteKey("Contest", m_contest);
-    WriteKey("Email", m_email);
-    WriteKey("Club", m_club);
-    WriteKey("SoapBox", m_soapBox);
-    m_soapBox = SoapBoxFileFromStored(m_soapBox);
+    m_header = TakenBack(edited, m_header);
+    StoreHeader(m_header);
     m_qsoLines.clear();
     return 1;
 }
@@ -195,32 +166,33 @@ void CCabrilloLog::AddQsoLine(const Text& call, int freqKHz, const Text& modeCod
                               const Text& nrSent, const Text& nrRcvd) {
     const Text when = time.Format("%Y-%m-%d %H%M");
     m_qsoLines.push_back(Format(kQsoLineFormat, freqKHz, modeCode.c_str(), when.c_str(),
-                                QsoField(m_stationCall).c_str(), QsoField(nrSent).c_str(), QsoField(call).c_str(),
+                                QsoField(m_header.callsign).c_str(), QsoField(nrSent).c_str(), QsoField(call).c_str(),
                                 QsoField(nrRcvd).c_str()));
 }
 
 Text CCabrilloLog::FileContent(long long claimedScore, const Text& hostVersion) const {
+    const CabrilloHeader& h = m_header;
     Text out = "START-OF-LOG: 3.0\r\n";
     out += "CONTEST: SARTG-WW-RTTY\r\n";
-    out += Tag("CALLSIGN", m_stationCall);
-    out += Tag("CATEGORY-OPERATOR", m_categoryOperator);
-    if (m_categoryOperator != "MULTI-OP") {
-        out += Tag("CATEGORY-BAND", m_categoryBand);
-        if (m_categoryBand == "ALL") out += Tag("CATEGORY-POWER", m_categoryPower);
+    out += Tag("CALLSIGN", h.callsign);
+    out += Tag("CATEGORY-OPERATOR", h.categoryOperator);
+    if (h.categoryOperator != "MULTI-OP") {
+        out += Tag("CATEGORY-BAND", h.categoryBand);
+        if (h.categoryBand == "ALL") out += Tag("CATEGORY-POWER", h.categoryPower);
     } else {
-        out += Tag("CATEGORY-TRANSMITTER", m_categoryTransmitter);
+        out += Tag("CATEGORY-TRANSMITTER", h.categoryTransmitter);
     }
     out += Tag("CLAIMED-SCORE", Format("%lld", claimedScore));
-    out += Tag("CLUB", m_club);
+    out += Tag("CLUB", h.club);
     out += Tag("CREATED-BY", OneLine("Vokt " + hostVersion));  // read from a file: a lone CR may be in it
-    out += Tag("NAME", m_name);
-    out += Tag("ADDRESS", m_address);
-    out += Tag("ADDRESS-CITY", m_addressCity);
-    out += Tag("ADDRESS-POSTALCODE", m_addressPostalCode);
-    out += Tag("ADDRESS-COUNTRY", m_addressCountry);
-    out += Tag("OPERATORS", m_operators);
-    out += Tag("EMAIL", m_email);
-    out += Tag("SOAPBOX", m_soapBox);
+    out += Tag("NAME", h.name);
+    out += Tag("ADDRESS", h.address);
+    out += Tag("ADDRESS-CITY", h.addressCity);
+    out += Tag("ADDRESS-POSTALCODE", h.addressPostalCode);
+    out += Tag("ADDRESS-COUNTRY", h.addressCountry);
+    out += Tag("OPERATORS", h.operators);
+    out += Tag("EMAIL", h.email);
+    out += Tag("SOAPBOX", ToFile(ToStored(h.soapBox)).text);
     for (const Text& line : m_qsoLines) out += line;
     out += "END-OF-LOG:\r\n";
     return out;

@@ -8,21 +8,15 @@
 // WriteOutputFromLog, which turns the log into QSO lines, writes the file
 // and shows the operator the outcome.
 //
-// The soapbox comes in three forms: display form (real line breaks, as the
-// editor shows it), stored form (each CR as "<CR>", each LF as "<LF>", one
-// line in the settings file) and file form (each line break followed by
-// "SOAPBOX: ", so every soapbox line is a tag line of its own).
+// The header (cabrillo_header.h) is one CabrilloHeader, the soapbox in
+// display form: the editor gets a copy, and on OK the log takes the copy
+// back, stores it (soapbox in stored form) and writes the file from it
+// (soapbox in file form).
 #pragma once
 
 #include "platform/date_time.h"
 #include "platform/text.h"
-
-// The header as the editor shows it (the soapbox in display form).
-struct CabrilloHeader {
-    Text callsign, claimed, club, categoryOperator, contest, email, name, operators, soapBox, address,
-        categoryBand, categoryMode, categoryPower, categoryTransmitter, categoryOverlay, addressCity,
-        addressPostalCode, addressCountry;
-};
+#include "reports/cabrillo_header.h"
 
 class CCabrilloLog {
 public:
@@ -54,18 +48,18 @@ public:
     // A header value as one line: every run of CR and LF becomes one blank,
     // and breaks at either end disappear.
     static Text OneLine(const Text& value);
-    static Text SoapBoxDisplayFromStored(const Text& stored);
-    static Text SoapBoxStoredFromDisplay(const Text& display);
-    static Text SoapBoxFileFromStored(const Text& stored);
 
-    Text m_stationCall, m_name, m_address, m_addressCity, m_addressPostalCode, m_addressCountry, m_claimed,
-        m_contest, m_email, m_club, m_operators, m_soapBox, m_categoryOperator, m_categoryOverlay,
-        m_categoryMode, m_categoryBand, m_categoryPower, m_categoryTransmitter, m_fileBase;
+    // The header of the last EditHeader: as read from the settings (and the
+    // fixed values) before the editor, as the operator confirmed it after
+    // OK. `callsign` is the station's call, also the sent call of the QSO
+    // lines. The overlay category is not stored: it stays from the last
+    // confirmed header.
+    CabrilloHeader m_header;
+    // The file's name without ".cbr", from the call the host passed.
+    Text m_fileBase;
     TextList m_qsoLines;
 
 private:
-    CabrilloHeader ToHeader() const;
-    void TakeBack(const CabrilloHeader& header);
     Text FileContent(long long claimedScore, const Text& hostVersion) const;
 };
 

@@ -57,22 +57,6 @@ void SortBandsUsed(TextList& bands) {
 
 int SummarySlotOf(const Text& band) { return BandSlotOf(band); }
 
-Text HtmlEscaped(const Text& text) {
-    if (text.find_first_of("&<>\"'") == Text::npos) return text;
-    Text out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        case '\'': out += "&#39;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownCountry, const Text& ownContinent,
                   bool rates) {
     LogTally tally;

@@ -17,10 +17,6 @@ void SortBandsUsed(TextList& bands);
 // the tables of a band that is named exactly.
 int SummarySlotOf(const Text& band);
 
-// A text from outside (the operator's call, a band name) as HTML shows it:
-// "&", "<", ">", '"' and "'" as character references.
-Text HtmlEscaped(const Text& text);
-
 // One band's row of the summary and the multipliers it found, in log order.
 struct BandTally {
     Text band;

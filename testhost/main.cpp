@@ -2,7 +2,8 @@
 // prepares a working folder as the host's (its "Plugins" folder, optionally a
 // "Vokt2.ini"), reads a contest log (Cabrillo, ADIF or the replay format of
 // simple_log.h), resolves the calls, and replays the log through the
-// plug-in's exports, printing the results and the summary.
+// plug-in's exports, printing the results and the summary -- or, with
+// "report", writes the post-contest report page (host/contest_report.h).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -30,6 +31,7 @@ static const char kSeparator = '/';
 
 #include "host/adif_reader.h"
 #include "host/cabrillo_reader.h"
+#include "host/contest_report.h"
 #include "host/cty_resolver.h"
 #include "platform/text_file.h"
 #include "testhost/dialog_answerer.h"
@@ -43,6 +45,8 @@ namespace {
 
 const char* const kUsage =
     "usage: vokt-host replay LOG [options]\n"
+    "       vokt-host report LOG --html FILE [--workdir DIR] [--cty PATH] [--start D] [--end D] [--plugin PATH]\n"
+    "                      replay the log and write the post-contest report page to FILE\n"
     "  LOG                 a Cabrillo log (.cbr, .log), an ADIF log (.adi) or a replay log (.txt)\n"
     "  --html              ask for the summary as HTML\n"
     "  --each              print the result of every QSO\n"
@@ -83,9 +87,56 @@ bool ParseDay(const Text& text, DateTime& out) {
     return out.IsValid();
 }
 
+// "CATEGORY-OPERATOR" -> "Category operator".
+Text HeaderLabel(const Text& tag) {
+    Text label = tag;
+    for (size_t i = 0; i < label.size(); ++i) {
+        char& c = label[i];
+        if (c == '-' || c == '_') c = ' ';
+        else if (i > 0 && c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    return label;
+}
+
+Text FileNameOf(const Text& path) {
+    const size_t slash = path.find_last_of("/\\");
+    return slash == Text::npos ? path : path.substr(slash + 1);
+}
+
 bool EndsWithNoCase(const Text& s, const char* suffix) {
     size_t n = std::strlen(suffix);
     return s.size() >= n && EqualsNoCase(s.substr(s.size() - n), suffix);
+}
+
+// Replays the log quietly, then writes the report page.
+int WriteReport(PluginLibrary& library, const HostLog& log, const DateTime& givenStart, const Text& logPath,
+                const Text& pagePath, const Text& hostFolder) {
+    const ReplayRecord record = ReplayForReport(library.Api(), log, hostFolder);
+    library.Unload();
+    ReportInput input;
+    input.log = &log;
+    input.stored = record.stored;
+    input.haveSummary = ReadPlainSummary(record.summary, input.summary);
+    input.logName = FileNameOf(logPath);
+    input.givenStart = givenStart;
+    for (const auto& line : log.header) input.station.emplace_back(HeaderLabel(line.first), line.second);
+    const ContestReport report = BuildReport(input);
+    const Text page = RenderReportHtml(report);
+    {
+        std::ofstream file(pagePath.c_str(), std::ios::binary | std::ios::trunc);
+        file.write(page.data(), static_cast<std::streamsize>(page.size()));
+        file.close();
+        if (!file) {
+            std::cerr << "vokt-host: cannot write " << pagePath << "\n";
+            return 1;
+        }
+    }
+    if (!input.haveSummary) std::cerr << "vokt-host: the plug-in's summary could not be read\n";
+    for (const Text& m : report.mismatches) std::cerr << "vokt-host: report and summary disagree: " << m << "\n";
+    std::cout << report.totalQsos << " QSOs counted, " << report.totalDupes << " dupes, " << report.refused
+              << " refused, score " << (input.haveSummary ? input.summary.score : report.score) << "\n"
+              << "report written to " << pagePath << " (" << page.size() << " bytes)\n";
+    return (input.haveSummary && report.mismatches.empty()) ? 0 : 1;
 }
 
 }  // namespace
@@ -94,7 +145,8 @@ int main(int argc, char** argv) {
 #if defined(_WIN32)
     _setmode(_fileno(stdout), _O_BINARY);  // the summary's CR LF as it is
 #endif
-    if (argc < 3 || std::strcmp(argv[1], "replay") != 0) {
+    const bool report = argc >= 2 && std::strcmp(argv[1], "report") == 0;
+    if (argc < 3 || (!report && std::strcmp(argv[1], "replay") != 0)) {
         std::cerr << kUsage;
         return 2;
     }
@@ -104,6 +156,8 @@ int main(int argc, char** argv) {
     DateTime start = DateTime::Null(), end = DateTime::Null();
     ReplayOptions options;
     bool answerDialogs = false;
+    Text reportPath;          // report: the page to write
+    bool replayOnly = false;  // an option the report does not take
 #if defined(_WIN32)
     WindowsOptions windows;
 #endif
@@ -115,10 +169,11 @@ int main(int argc, char** argv) {
             return true;
         };
         Text v;
-        if (a == "--html") options.html = true;
-        else if (a == "--each") options.eachResult = true;
-        else if (a == "--cabrillo") options.cabrilloExport = true;
-        else if (a == "--answer-dialogs") answerDialogs = true;
+        if (a == "--html" && report && value(v)) reportPath = Absolute(v);
+        else if (a == "--html" && !report) options.html = true;
+        else if (a == "--each") options.eachResult = replayOnly = true;
+        else if (a == "--cabrillo") options.cabrilloExport = replayOnly = true;
+        else if (a == "--answer-dialogs") answerDialogs = replayOnly = true;
         else if (a == "--plugin" && value(v)) plugin = Absolute(v);
         else if (a == "--workdir" && value(v)) workdir = v;
         else if (a == "--host-version" && value(v)) hostVersion = v;
@@ -127,12 +182,12 @@ int main(int argc, char** argv) {
         else if (a == "--end" && value(v) && ParseDay(v, end)) {}
 #if defined(_WIN32)
         else if (a == "--windows" && value(v)) {
-            windows.enabled = true;
+            windows.enabled = replayOnly = true;
             windows.seconds = std::atof(v.c_str());
         } else if (a == "--frequency" && value(v)) windows.frequencyHz = std::atof(v.c_str());
         else if (a == "--entry" && value(v)) windows.entry = v;
         else if (a == "--screenshots" && value(v)) {
-            windows.enabled = true;
+            windows.enabled = replayOnly = true;
             windows.screenshotDir = Absolute(v);
         }
 #endif
@@ -140,6 +195,11 @@ int main(int argc, char** argv) {
             std::cerr << "vokt-host: bad option " << a << "\n" << kUsage;
             return 2;
         }
+    }
+
+    if (report && (replayOnly || reportPath.empty())) {
+        std::cerr << "vokt-host: report needs --html FILE and takes none of the replay's output options\n" << kUsage;
+        return 2;
     }
 
     Text content;
@@ -175,6 +235,7 @@ int main(int argc, char** argv) {
     }
     if (start.IsValid()) log.contestStart = start;
     if (end.IsValid()) log.contestEnd = end;
+    const DateTime givenStart = log.contestStart;  // --start, or the replay log's PERIOD
     FillContestPeriod(log);
 
     if (!workdir.empty()) {
@@ -206,6 +267,7 @@ int main(int argc, char** argv) {
         std::cerr << "vokt-host: " << error << "\n";
         return 1;
     }
+    if (report) return WriteReport(library, log, givenStart, logPath, reportPath, options.hostFolder);
     std::ostringstream out;
 #if defined(_WIN32)
     std::unique_ptr<WindowsSession> session;

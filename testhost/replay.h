@@ -3,6 +3,7 @@
 #pragma once
 
 #include <ostream>
+#include <vector>
 
 #include "host/log_model.h"
 #include "testhost/plugin_api.h"
@@ -16,12 +17,22 @@ struct ReplayOptions {
 };
 
 struct ReplayCounts {
-    int stored = 0;
+    int stored = 0;  // dupes included: the plug-in stores them
+    int dupes = 0;
     int refused = 0;
 };
 
 // Replays the log and writes the results and then the summary to `out`.
 ReplayCounts Replay(const PluginApi& api, const HostLog& log, const ReplayOptions& options, std::ostream& out);
+
+// A replay for the report: every QSO handed over as in Replay, nothing
+// printed; what the plug-in answered for each QSO (stored or refused) and its
+// plain-text summary.
+struct ReplayRecord {
+    std::vector<bool> stored;  // per QSO of the log
+    Text summary;
+};
+ReplayRecord ReplayForReport(const PluginApi& api, const HostLog& log, const Text& hostFolder);
 
 // The contest period when the log gives none: from 00:00 of the first QSO's
 // day to 00:00 of the last QSO's day.

@@ -116,15 +116,15 @@ void Setup::ShowWorkedWith(const InfoButtonState& info, const DisplaySnapshot& s
     Multiplier* dxcc = m_dxcc.window.get();
     if (!dxcc) return;
     dxcc->m_infoButton.SetState(info);
-    if (!info.call.empty()) Window(dxcc->Handle()).SetText(WorkedWithTitle(s.russianUi, s.contestYear, info.call));
+    if (!info.call.empty()) dxcc->SetText(WorkedWithTitle(s.russianUi, s.contestYear, info.call));
 }
 
 void Setup::ShowTitles(const DisplaySnapshot& s, int slot) {
     const Text label = kBandSlotLabels[slot];
     const Text title = WorkedDxccTitle(s.russianUi, s.contestYear, static_cast<int>(s.mults.size()), label);
-    if (Multiplier* dxcc = m_dxcc.window.get(); dxcc && g_currentCall.empty()) Window(dxcc->Handle()).SetText(title);
-    if (Multiplier_Mult* ext = m_dxccExt.window.get()) Window(ext->Handle()).SetText(title);
-    if (Call_Area* area = m_callArea.window.get()) Window(area->Handle()).SetText(CallAreaTitle(s.russianUi, label));
+    if (Multiplier* dxcc = m_dxcc.window.get(); dxcc && g_currentCall.empty()) dxcc->SetText(title);
+    if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->SetText(title);
+    if (Call_Area* area = m_callArea.window.get()) area->SetText(CallAreaTitle(s.russianUi, label));
 }
 
 void Setup::ShowDistricts(const DisplaySnapshot& s, int slot) {

@@ -1,6 +1,6 @@
 #include "ui/setup_window.h"
 
-#include "engine/contest_state.h"
+#include "engine/display_snapshot.h"
 #include "platform/profile.h"
 #include "platform/win32/module.h"
 #include "platform/win32/window.h"
@@ -39,7 +39,7 @@ void WriteFlag(const char* key, int value) {
 }  // namespace
 
 Setup::Setup(HICON icon)
-    : Dialog(ModuleInstance(), IDD_SETUP),
+    : ModalDialog(ModuleInstance(), IDD_SETUP),
       m_icon(icon),
       m_dxcc{nullptr, &m_showDxcc, "DXCC"},
       m_dxccExt{nullptr, &m_showDxccExt, "setup_view_dxcc_extended"},
@@ -78,7 +78,6 @@ void Setup::DoDataExchange(DataExchange& dx) {
 
 bool Setup::OnInitDialog() {
     Dialog::OnInitDialog();
-    const Window window(Handle());
     // The host's thread may close this window from now on.
     g_windowThread.SetupWindowOpened(Handle());
 
@@ -86,11 +85,11 @@ bool Setup::OnInitDialog() {
     m_showDxccExt = ReadFlag("setup_view_dxcc_extended");
     m_showDxcc = ReadFlag("DXCC");
     m_showCallArea = ReadFlag("Call_Area");
-    window.MakeTopmost();  // always, whatever "Window on top" says
+    MakeTopmost();  // always, whatever "Window on top" says
     m_brush = SolidBrush(RGB(255, 250, 198));
     // Both icons: a caption without one makes the system load its default.
-    window.SetLargeIcon(m_icon);
-    window.SetSmallIcon(m_icon);
+    SetLargeIcon(m_icon);
+    SetSmallIcon(m_icon);
 
     ComPtr<IDispatch> host;
     if (SUCCEEDED(GetActiveDispatch(kHostProgId, host))) m_host.Attach(std::move(host));
@@ -100,16 +99,12 @@ bool Setup::OnInitDialog() {
         HostCommand(m_host, "<BAUDRATE:45.45>");
     }
 
-    Text year;
-    bool russian;
-    {
-        StateLock lock;
-        year = g_contestYear;
-        russian = g_russianUi != 0;
-    }
+    const DisplaySnapshot engine = TakeDisplaySnapshot(Text(), -1);
+    const Text& year = engine.contestYear;
+    const bool russian = engine.russianUi;
     g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
     const SetupTexts& texts = russian ? kRussian : kEnglish;
-    window.SetText(Format(texts.titleFormat, year.c_str()));
+    SetText(Format(texts.titleFormat, year.c_str()));
     SetDlgItemTextA(Handle(), IDC_SETUP_LABEL, texts.label);
     SetDlgItemTextA(Handle(), IDC_SETUP_DXCC, texts.dxcc);
     SetDlgItemTextA(Handle(), IDC_SETUP_CALL_AREA, texts.callArea);
@@ -119,8 +114,8 @@ bool Setup::OnInitDialog() {
     PushToControls();
     // The first refresh runs as soon as the loop starts; it also opens the
     // view windows whose flags were read as 1.
-    window.Post(WM_STATS_UPDATE);
-    window.DisableSystemClose();
+    Post(WM_STATS_UPDATE);
+    DisableSystemClose();
     return true;
 }
 
@@ -161,7 +156,7 @@ void Setup::KeepViewAsFlagged(View<W>& view, P& pointer) {
         view.window->Open(g_windowsOnTop.load() != 0, m_icon);
     }
     // Dismissed with Esc (hidden) or never made: the view is off.
-    if (!view.window->Handle() || !Window(view.window->Handle()).IsVisible()) {
+    if (!view.window->IsVisible()) {
         CloseView(view, pointer);
         *view.flag = 0;
         WriteFlag(view.key, 0);
@@ -183,7 +178,7 @@ void Setup::CloseViews(bool abandon) {
 
 void Setup::AskForRefresh() {
     g_refreshPending = 1;
-    Window(Handle()).Post(WM_STATS_UPDATE);
+    Post(WM_STATS_UPDATE);
 }
 
 void Setup::OnShowDxcc() { ToggleView(m_dxcc, g_dxccWindow); }

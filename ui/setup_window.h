@@ -29,7 +29,7 @@ constexpr UINT WM_STATS_UPDATE = WM_USER + 500;
 // call-area window go green and unmarked.
 constexpr UINT kResetDistrictsMessage = WM_APP + 1;
 
-class Setup : public Dialog {
+class Setup : public ModalDialog {
 public:
     // `icon` (not owned) is the plug-in's icon for every window of the thread.
     explicit Setup(HICON icon);

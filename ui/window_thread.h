@@ -10,13 +10,14 @@
 //
 // The states, and who moves between them:
 //
-//   Stopped ──Start (host)──> Starting ──setup window open (window)──> Running
-//      ^                          │                                      │
-//      │                          └──── Close (host), or the setup ──────┤
-//      │                                window ends (window: Esc)        v
+//   Stopped ──StartUiThread (host)──> Starting ──setup window open──> Running
+//      ^                                   │          (window)           │
+//      │                                   └── CloseAllWindows (host), ──┤
+//      │                                       or the setup window ends  │
+//      │                                       (window: Esc)             v
 //      └──── the thread's last act, seen by the host's thread ─────── Closing
 //
-//  - Stopped: no window thread. Only Start leaves it.
+//  - Stopped: no window thread. Only StartUiThread leaves it.
 //  - Starting: the thread is made; its setup window is not open yet. It
 //    counts as running: a second one is never started.
 //  - Running: the setup window is open and takes the refresh messages.
@@ -27,7 +28,8 @@
 //  - A thread that ends by itself (its window could not be made, say) is
 //    seen as Stopped by the host's thread's next look.
 // The state is the only witness of "running"; the setup window's handle is
-// kept beside it only to post to. Start, Close and Unload are each bounded.
+// kept beside it only to post to. StartUiThread, CloseAllWindows and
+// ExitInstance (the unload) are each bounded.
 #pragma once
 
 #include <windows.h>
@@ -47,17 +49,17 @@ public:
     // waited for, at most `boundMs`, keeping COM calls flowing. False when
     // the earlier one did not end in time or no thread could be made: then
     // nothing is started.
-    bool Start(DWORD boundMs = kRestartBoundMs);
+    bool StartUiThread(DWORD boundMs = kRestartBoundMs);
     // Asks the window thread to close every window and end, and waits for it,
     // at most `boundMs`, keeping COM calls flowing. True when it ended (or
     // none ran).
-    bool Close(DWORD boundMs = kRestartBoundMs);
+    bool CloseAllWindows(DWORD boundMs = kRestartBoundMs);
     // The library's unload: at process exit nothing is waited for (the other
     // threads are gone already); otherwise every window closes and the thread
     // leaves the library's code before the unload goes on. A thread that does
     // not end in time is stopped, so that it never runs code of an unloaded
     // library.
-    void Unload(bool processExit);
+    void ExitInstance(bool processExit);
     // Posts `message` to the setup window; false when none is open.
     bool Post(UINT message) const;
     // Posts the district reset, unless one is waiting already.

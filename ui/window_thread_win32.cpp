@@ -41,7 +41,7 @@ void RunWindowThread() {
     else apartment.Leave();
 }
 
-DWORD WINAPI WindowThreadProc(void* done) {
+DWORD WINAPI UiThreadProc(void* done) {
     g_windowThread.Entered();
     const ThreadExit exit;
     if (!g_windowThread.Closing()) RunWindowThread();
@@ -69,14 +69,14 @@ WindowThread::State WindowThread::Current() {
     return m_state.load();
 }
 
-bool WindowThread::Start(DWORD boundMs) {
-    if (Current() != State::Stopped && !Close(boundMs)) return false;
+bool WindowThread::StartUiThread(DWORD boundMs) {
+    if (Current() != State::Stopped && !CloseAllWindows(boundMs)) return false;
     m_entered = false;
     m_districtResetPending = false;
     HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
     if (!done) return false;
     m_state = State::Starting;
-    HANDLE thread = CreateThread(nullptr, 0, &WindowThreadProc, done, 0, nullptr);
+    HANDLE thread = CreateThread(nullptr, 0, &UiThreadProc, done, 0, nullptr);
     if (!thread) {
         CloseHandle(done);
         m_state = State::Stopped;
@@ -87,7 +87,7 @@ bool WindowThread::Start(DWORD boundMs) {
     return true;
 }
 
-bool WindowThread::Close(DWORD boundMs) {
+bool WindowThread::CloseAllWindows(DWORD boundMs) {
     if (Current() == State::Stopped) return true;
     // The state first, then the handle: either this thread sees the window's
     // handle, or the window sees the state as it opens (SetupWindowOpened).
@@ -98,14 +98,14 @@ bool WindowThread::Close(DWORD boundMs) {
     return true;
 }
 
-void WindowThread::Unload(bool processExit) {
+void WindowThread::ExitInstance(bool processExit) {
     if (processExit || Current() == State::Stopped) return;
     m_unloading = true;
     if (!m_entered.load()) {
         // Still in the system's thread start, which waits for the loader
         // lock this unload holds: it would go on into an unloaded library.
         TerminateThread(m_thread, 1);
-    } else if (!Close(kUnloadBoundMs) && !(m_inHostCall.load() && Close(kHostCallGraceMs))) {
+    } else if (!CloseAllWindows(kUnloadBoundMs) && !(m_inHostCall.load() && CloseAllWindows(kHostCallGraceMs))) {
         // Stuck (on the loader lock this unload holds, most likely). It must
         // not run again once the library is gone.
         TerminateThread(m_thread, 1);

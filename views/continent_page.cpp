@@ -6,7 +6,7 @@ constexpr COLORREF kPageText = RGB(0, 0, 0);
 }  // namespace
 
 ContinentPageDialog::ContinentPageDialog(HINSTANCE resources, ContinentPageId page, PageFlags& flags)
-    : Dialog(resources, PageOf(page).templateId), m_page(PageOf(page)), m_flags(flags) {
+    : ModelessDialog(resources, PageOf(page).templateId), m_page(PageOf(page)), m_flags(flags) {
     RouteControlColor([this](HDC dc, HWND) {
         SetTextColor(dc, kPageText);
         SetBkColor(dc, kPageBackground);

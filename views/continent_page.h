@@ -15,7 +15,7 @@
 #include "platform/win32/handles.h"
 #include "views/continent_pages.h"
 
-class ContinentPageDialog : public Dialog {
+class ContinentPageDialog : public ModelessDialog {
 public:
     // The page's template is read from `resources`; `flags` must outlive the
     // page.

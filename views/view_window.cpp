@@ -1,10 +1,9 @@
 #include "views/view_window.h"
 
 #include "platform/win32/module.h"
-#include "platform/win32/window.h"
 
 ViewWindow::ViewWindow(int templateId, const WindowPositionKeys& keys)
-    : Dialog(ModuleInstance(), templateId), m_keys(keys) {
+    : ModelessDialog(ModuleInstance(), templateId), m_keys(keys) {
     RouteMessage(WM_SETCURSOR, [this](WPARAM, LPARAM) -> Reply {
         RememberPosition(Handle(), m_keys);
         return kDefault;
@@ -15,20 +14,19 @@ bool ViewWindow::Open(bool onTop, HICON icon) {
     m_onTop = onTop;
     m_icon = icon;
     if (!Create()) return false;
-    Window(Handle()).Show(SW_SHOW);
+    Show(SW_SHOW);
     return true;
 }
 
 bool ViewWindow::OnInitDialog() {
     Dialog::OnInitDialog();
     OpenContents();
-    const Window window(Handle());
     MoveToStoredPosition(Handle(), m_keys);
-    if (m_onTop) window.MakeTopmost();
+    if (m_onTop) MakeTopmost();
     // Both icons: a caption without one makes the system load its default
     // icon while the window paints.
-    window.SetLargeIcon(m_icon);
-    window.SetSmallIcon(m_icon);
-    window.DisableSystemClose();
+    SetLargeIcon(m_icon);
+    SetSmallIcon(m_icon);
+    DisableSystemClose();
     return true;
 }

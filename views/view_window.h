@@ -14,14 +14,14 @@
 #include "platform/win32/dialog.h"
 #include "views/window_position.h"
 
-class ViewWindow : public Dialog {
+class ViewWindow : public ModelessDialog {
 public:
     // Creates the window and shows it; false when it could not be created.
     // `onTop` makes it a topmost window; `icon` (not owned) is its large and
     // small icon.
     bool Open(bool onTop, HICON icon);
     // Lets the window and its child dialogs go without destroying them
-    // (Dialog::Abandon).
+    // (ModelessDialog::Abandon).
     virtual void AbandonWindows() { Abandon(); }
 
 protected:

@@ -111,32 +111,39 @@ void DataExchange::List(int id, Text& value) {
 
 // ---- Dialog ------------------------------------------------------------------
 
-Dialog::~Dialog() {
-    // The derived parts are gone already: detach before the window goes, so
-    // that no handler runs for its last messages.
-    if (!m_window) return;
-    HWND window = std::exchange(m_window, nullptr);
-    SetWindowLongPtrA(window, DWLP_USER, 0);
-    if (!m_modal) DestroyWindow(window);
+Dialog::~Dialog() { Detach(); }
+
+HWND Dialog::CreateFromTemplate(HWND owner) {
+    return CreateDialogParamA(m_resources, MAKEINTRESOURCEA(m_templateId), owner, &Dialog::DialogProc,
+                              reinterpret_cast<LPARAM>(this));
 }
 
-INT_PTR Dialog::RunModal() {
+HWND Dialog::Detach() {
+    HWND window = Handle();
+    if (!window) return nullptr;
+    SetHandle(nullptr);
+    SetWindowLongPtrA(window, DWLP_USER, 0);
+    return window;
+}
+
+// ---- ModalDialog ---------------------------------------------------------------
+
+// The derived parts are gone already: no handler may run for the window's
+// last messages (there is a window only if the object goes while it runs).
+ModalDialog::~ModalDialog() { Detach(); }
+
+INT_PTR ModalDialog::RunModal() {
     HWND active = GetActiveWindow();
     return RunModal(active ? GetAncestor(active, GA_ROOT) : nullptr);
 }
 
-INT_PTR Dialog::RunModal(HWND owner) {
-    if (m_window) return kFailed;
-    m_modal = true;
+INT_PTR ModalDialog::RunModal(HWND owner) {
+    if (IsOpen()) return kFailed;
     m_ended = false;
     m_result = 0;
     m_disabledOwner = nullptr;
-    HWND window = CreateDialogParamA(m_resources, MAKEINTRESOURCEA(m_templateId), owner, &Dialog::DialogProc,
-                                     reinterpret_cast<LPARAM>(this));
-    if (!window) {
-        m_modal = false;
-        return kFailed;
-    }
+    HWND window = CreateFromTemplate(owner);
+    if (!window) return kFailed;
     // The owner the system gave the window: the top-level one of `owner`.
     HWND realOwner = GetWindow(window, GW_OWNER);
     if (!m_ended && realOwner && IsWindowEnabled(realOwner)) {
@@ -145,7 +152,7 @@ INT_PTR Dialog::RunModal(HWND owner) {
     }
     bool shown = IsWindowVisible(window) != FALSE;
     MSG message;
-    while (!m_ended && m_window) {
+    while (!m_ended && IsOpen()) {
         if (!shown && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
             ShowWindow(window, SW_SHOWNORMAL);
             shown = true;
@@ -165,53 +172,60 @@ INT_PTR Dialog::RunModal(HWND owner) {
     const INT_PTR result = m_ended ? m_result : 0;
     // The owner first, so that it is the window activated when this one goes.
     EnableOwner();
-    if (m_window) DestroyWindow(m_window);
-    m_modal = false;
+    if (IsOpen()) DestroyWindow(Handle());
     m_ended = false;
-    m_window = nullptr;
+    SetHandle(nullptr);
     return result;
 }
 
-bool Dialog::Create(HWND owner) {
-    if (m_window) return false;
-    m_modal = false;
-    return CreateDialogParamA(m_resources, MAKEINTRESOURCEA(m_templateId), owner, &Dialog::DialogProc,
-                              reinterpret_cast<LPARAM>(this)) != nullptr;
-}
-
-void Dialog::Destroy() {
-    if (m_window && !m_modal) DestroyWindow(m_window);
-}
-
-void Dialog::Abandon() {
-    if (!m_window || m_modal) return;
-    HWND window = m_window;
-    ShowWindow(window, SW_HIDE);
-    m_window = nullptr;
-    SetWindowLongPtrA(window, DWLP_USER, 0);
-    SetWindowLongPtrA(window, DWLP_DLGPROC, 0);
-}
-
-void Dialog::End(INT_PTR result) {
-    if (!m_window) return;
-    if (!m_modal) {
-        ShowWindow(m_window, SW_HIDE);
-        return;
-    }
+void ModalDialog::End(INT_PTR result) {
+    if (!IsOpen()) return;
     m_result = result;
     if (m_ended) return;
     m_ended = true;
     EnableOwner();
-    if (IsChild(m_window, GetFocus())) SetFocus(m_window);
-    ShowWindow(m_window, SW_HIDE);
+    if (IsChild(Handle(), GetFocus())) SetFocus(Handle());
+    Hide();
     // The loop may be waiting in GetMessage, where a message sent from
     // another thread ran this: a posted message wakes it.
-    PostMessageA(m_window, WM_NULL, 0, 0);
+    Post(WM_NULL);
 }
 
-void Dialog::EnableOwner() {
+void ModalDialog::OnHandlerFailed() {
+    if (IsOpen()) End(kFailed);
+}
+
+void ModalDialog::EnableOwner() {
     if (m_disabledOwner) EnableWindow(std::exchange(m_disabledOwner, nullptr), TRUE);
 }
+
+// ---- ModelessDialog ------------------------------------------------------------
+
+ModelessDialog::~ModelessDialog() {
+    // The derived parts are gone already: detach before the window goes, so
+    // that no handler runs for its last messages.
+    if (HWND window = Detach()) DestroyWindow(window);
+}
+
+bool ModelessDialog::Create(HWND owner) {
+    if (IsOpen()) return false;
+    return CreateFromTemplate(owner) != nullptr;
+}
+
+void ModelessDialog::Destroy() {
+    if (IsOpen()) DestroyWindow(Handle());
+}
+
+void ModelessDialog::Abandon() {
+    if (!IsOpen()) return;
+    Hide();
+    HWND window = Detach();
+    SetWindowLongPtrA(window, DWLP_DLGPROC, 0);
+}
+
+void ModelessDialog::End(INT_PTR) { Hide(); }
+
+// ---- Handlers and routes ---------------------------------------------------------
 
 bool Dialog::OnInitDialog() {
     PushToControls();
@@ -244,8 +258,8 @@ void Dialog::RouteDrawItem(int id, std::function<void(const DRAWITEMSTRUCT&)> ha
 }
 
 void Dialog::Exchange(DataExchange::Direction direction) {
-    if (!m_window) return;
-    DataExchange dx(m_window, direction);
+    if (!IsOpen()) return;
+    DataExchange dx(Handle(), direction);
     DoDataExchange(dx);
 }
 
@@ -273,13 +287,13 @@ void Dialog::FillInitialLists() {
         UINT message = 0;
         if (request == kInitComboBoxAddString) message = CB_ADDSTRING;
         else if (request == kInitListBoxAddString) message = LB_ADDSTRING;
-        if (message) SendDlgItemMessageA(m_window, id, message, 0, reinterpret_cast<LPARAM>(item.c_str()));
+        if (message) SendDlgItemMessageA(Handle(), id, message, 0, reinterpret_cast<LPARAM>(item.c_str()));
     }
 }
 
 INT_PTR Dialog::Handled(UINT message, LRESULT result) {
     if (ReturnsResultDirectly(message)) return static_cast<INT_PTR>(result);
-    SetWindowLongPtrA(m_window, DWLP_MSGRESULT, result);
+    SetWindowLongPtrA(Handle(), DWLP_MSGRESULT, result);
     return TRUE;
 }
 
@@ -330,7 +344,7 @@ INT_PTR Dialog::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
         break;
     }
     if (IsControlColor(message) && m_controlColor) {
-        HWND control = message == WM_CTLCOLORDLG ? m_window : reinterpret_cast<HWND>(lParam);
+        HWND control = message == WM_CTLCOLORDLG ? Handle() : reinterpret_cast<HWND>(lParam);
         HBRUSH brush = m_controlColor(reinterpret_cast<HDC>(wParam), control);
         return brush ? Handled(message, reinterpret_cast<LRESULT>(brush)) : FALSE;
     }
@@ -345,14 +359,14 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
     if (message == WM_INITDIALOG) {
         self = reinterpret_cast<Dialog*>(lParam);
         SetWindowLongPtrA(window, DWLP_USER, lParam);
-        if (self) self->m_window = window;
+        if (self) self->SetHandle(window);
     } else {
         self = reinterpret_cast<Dialog*>(GetWindowLongPtrA(window, DWLP_USER));
     }
     if (!self) return FALSE;
     if (message == WM_NCDESTROY) {
         SetWindowLongPtrA(window, DWLP_USER, 0);
-        self->m_window = nullptr;
+        self->SetHandle(nullptr);
         return FALSE;
     }
     try {
@@ -360,7 +374,7 @@ INT_PTR CALLBACK Dialog::DialogProc(HWND window, UINT message, WPARAM wParam, LP
     } catch (...) {
         // Nothing may reach the system's code (and from there the host): the
         // message counts as not handled, and a modal dialog gives up.
-        if (self->m_modal && self->m_window) self->End(kFailed);
+        self->OnHandlerFailed();
         return FALSE;
     }
 }

@@ -1,21 +1,49 @@
-// Our dialog layer: a window bound to a dialog template, run modally or
-// modelessly, with its messages and control notifications routed to handler
-// functions and its member fields exchanged with its controls.
+// Our dialog layer: windows bound to a dialog template, with their
+// messages and control notifications routed to handler functions and their
+// member fields exchanged with their controls. One class per kind of dialog:
 //
-// A dialog class derives from `Dialog`, names its template in the
+// - `Dialog`, what both kinds share: it IS a `Window` (window.h), the view
+//   of its own handle, so `dialog.Post(...)`, `dialog.SetText(...)` and
+//   `dialog.IsVisible()` work on it directly;
+// - `ModalDialog`, run by our own modal loop (`RunModal`) until `End` gives
+//   its result;
+// - `ModelessDialog`, made by `Create` and left to the thread's loop, hidden
+//   by `End`, gone with `Destroy`, `Abandon` or its object.
+//
+// A dialog class derives from one of the two, names its template in the
 // constructor, routes what it handles there and lists its fields in
 // `DoDataExchange`:
 //
-//     Setup::Setup() : Dialog(ModuleInstance(), IDD_SETUP) {
+//     Setup::Setup() : ModalDialog(ModuleInstance(), IDD_SETUP) {
 //         RouteCommand(IDC_SETUP_DXCC, [this] { OnShowDxcc(); });
 //         RouteMessage(WM_SETCURSOR, [this](WPARAM, LPARAM) { SavePosition(); return kDefault; });
 //         RouteControlColor([this](HDC dc, HWND) { return m_brush.Get(); });
 //     }
 //     void Setup::DoDataExchange(DataExchange& dx) { dx.Check(IDC_SETUP_DXCC, m_showDxcc); }
 //
-// Everything runs on the thread that owns the window. No exception leaves a
-// handler: the dialog procedure stops it, the message counts as not handled,
-// and a modal dialog ends with `kFailed`.
+// The convention for every dialog of the library:
+//
+// - Thread. A dialog object is made, used and destroyed on one thread, the
+//   thread that creates its window and runs the loop that serves it. Other
+//   threads only post to its window (or send WM_CLOSE, which the system's
+//   dialog procedure turns into a posted cancel). Here: the setup window
+//   (modal), the view windows and their continent pages (modeless) on the
+//   window thread, whose only loop is the setup window's; the Cabrillo
+//   header editor (modal) on the host's thread, inside an export.
+// - Lifetime. The object outlives its window: the window exists from
+//   RunModal or Create until the dialog ends (modal) or is destroyed
+//   (modeless); `IsOpen` tells. When the object goes first, its window is
+//   cut off from it before being destroyed, so that no handler runs for the
+//   window's last messages.
+// - Who destroys. A modal window is destroyed by RunModal itself before it
+//   returns: the caller owns nothing afterwards. A modeless window is
+//   destroyed by its owner's `Destroy` or by the object's destructor; at an
+//   unload (`Abandon`) it is left to the system, which destroys it with its
+//   thread. A modeless child dialog (a page inside another dialog) goes with
+//   its parent's window at the latest.
+//
+// No exception leaves a handler: the dialog procedure stops it, the message
+// counts as not handled, and a modal dialog ends with `kFailed`.
 //
 // A modal dialog runs its own message loop (not DialogBox's), which gives the
 // keyboard interface (Tab, Enter, Esc, arrows) to every dialog of the thread:
@@ -30,6 +58,7 @@
 #include <utility>
 
 #include "platform/text.h"
+#include "platform/win32/window.h"
 
 // Resource type of a dialog's initial data, stored under the dialog's own
 // id: a list of entries (control id as a 16-bit word, request as a word,
@@ -79,59 +108,45 @@ private:
 // translates and dispatches it itself.
 bool TranslateDialogMessage(MSG& message);
 
-class Dialog {
+// What modal and modeless dialogs share: the template, the routes, the
+// field exchange, and the window itself (this object is the view of its
+// handle; every Window call is empty while the dialog is not open).
+class Dialog : public Window {
 public:
     // What a message handler answers: a result, or kDefault for the system's
     // own processing of the message.
     using Reply = std::optional<LRESULT>;
     static constexpr std::nullopt_t kDefault = std::nullopt;
-    // The result of a modal run that could not start or whose handler failed.
-    static constexpr INT_PTR kFailed = -1;
 
-    Dialog(HINSTANCE resources, int templateId) : m_resources(resources), m_templateId(templateId) {}
-    // A modeless window that is still open is destroyed with its object.
-    virtual ~Dialog();
     Dialog(const Dialog&) = delete;
     Dialog& operator=(const Dialog&) = delete;
 
-    // Runs the dialog modally and returns the code it ended with (IDOK,
-    // IDCANCEL...), or kFailed when it could not be created. Without an
-    // owner the dialog is owned by the calling thread's active top-level
-    // window, if any. The owner (the top-level window of `owner`) is
-    // disabled while the dialog runs, if it was enabled, and enabled again
-    // when the dialog ends. The dialog is shown, whatever its template says,
-    // when the queue is first empty. A WM_QUIT ends the loop and is posted
-    // again for the loop outside; RunModal then returns 0, as it does when
-    // the window is destroyed without End.
-    INT_PTR RunModal();
-    INT_PTR RunModal(HWND owner);
-    // Creates the window modelessly (hidden unless the template says
-    // WS_VISIBLE); false when it could not be created.
-    bool Create(HWND owner = nullptr);
-    // Destroys a modeless window (one ended by End stays, hidden, until then
-    // or until the object goes). Nothing for a modal dialog: End it.
-    void Destroy();
-    // Lets a modeless window go without destroying it: hidden, cut off from
-    // this object and its handlers, left for the system to destroy with its
-    // thread. For a thread that ends while its library unloads: destroying
-    // some controls (the tab control) waits for the loader lock there, and
-    // the window must not call into the library once it is gone.
-    void Abandon();
+    bool IsOpen() const { return Handle() != nullptr; }
+    HWND Item(int id) const { return Handle() ? GetDlgItem(Handle(), id) : nullptr; }
 
-    HWND Handle() const { return m_window; }
-    bool IsOpen() const { return m_window != nullptr; }
-    HWND Item(int id) const { return m_window ? GetDlgItem(m_window, id) : nullptr; }
-
-    // Ends the dialog: a modal one is hidden, its owner enabled again, and
-    // its loop returns `result` from RunModal (also when End comes in a
-    // message sent from another thread); a modeless one is hidden.
-    void End(INT_PTR result);
+    // Ends the dialog: see ModalDialog::End and ModelessDialog::End.
+    virtual void End(INT_PTR result) = 0;
 
     // The fields to the controls, or the controls to the fields.
     void PushToControls() { Exchange(DataExchange::Direction::ToControls); }
     void PullFromControls() { Exchange(DataExchange::Direction::FromControls); }
 
 protected:
+    Dialog(HINSTANCE resources, int templateId) : m_resources(resources), m_templateId(templateId) {}
+    // Cuts the window (if any) off from the object; destroying it is the
+    // derived class's part.
+    virtual ~Dialog();
+
+    // Creates the window from the template with this object's dialog
+    // procedure; null when it could not be created. The handle is this
+    // object's from WM_INITDIALOG on.
+    HWND CreateFromTemplate(HWND owner);
+    // Cuts the window off from this object and its handlers and returns it
+    // (null when none is open); the caller decides what becomes of it.
+    HWND Detach();
+    // A handler let an exception through (stopped at the dialog procedure).
+    virtual void OnHandlerFailed() {}
+
     // The field list, run by PushToControls and PullFromControls.
     virtual void DoDataExchange(DataExchange&) {}
     // The window exists and its initial lists are filled. By default the
@@ -173,18 +188,81 @@ private:
     INT_PTR Handled(UINT message, LRESULT result);
     void FillInitialLists();
     void Exchange(DataExchange::Direction direction);
-    void EnableOwner();
 
     HINSTANCE m_resources;
     int m_templateId;
-    HWND m_window = nullptr;
-    bool m_modal = false;
-    bool m_ended = false;  // End was called on the running modal dialog
-    INT_PTR m_result = 0;
-    HWND m_disabledOwner = nullptr;  // the owner RunModal disabled
     std::map<UINT, std::function<Reply(WPARAM, LPARAM)>> m_messages;
     std::map<std::pair<int, WORD>, std::function<void()>> m_commands;
     std::map<std::pair<int, UINT>, std::function<Reply(const NMHDR&)>> m_notifications;
     std::function<HBRUSH(HDC, HWND)> m_controlColor;
     std::map<int, std::function<void(const DRAWITEMSTRUCT&)>> m_drawItems;
+};
+
+// A dialog run modally on the calling thread by our own loop. Its window
+// lives only inside RunModal.
+class ModalDialog : public Dialog {
+public:
+    // The result of a modal run that could not start or whose handler failed.
+    static constexpr INT_PTR kFailed = -1;
+
+    ModalDialog(HINSTANCE resources, int templateId) : Dialog(resources, templateId) {}
+    ~ModalDialog() override;
+
+    // Runs the dialog modally and returns the code it ended with (IDOK,
+    // IDCANCEL...), or kFailed when it could not be created or is running
+    // already. Without an owner the dialog is owned by the calling thread's
+    // active top-level window, if any. The owner (the top-level window of
+    // `owner`) is disabled while the dialog runs, if it was enabled, and
+    // enabled again when the dialog ends. The dialog is shown, whatever its
+    // template says, when the queue is first empty. A WM_QUIT ends the loop
+    // and is posted again for the loop outside; RunModal then returns 0, as
+    // it does when the window is destroyed without End. The window is
+    // destroyed before RunModal returns.
+    INT_PTR RunModal();
+    INT_PTR RunModal(HWND owner);
+
+    // Ends the running dialog: it is hidden, its owner enabled again, and its
+    // loop returns `result` from RunModal (also when End comes in a message
+    // sent from another thread). The last End before the loop returns gives
+    // the result.
+    void End(INT_PTR result) override;
+
+protected:
+    void OnHandlerFailed() override;
+
+private:
+    void EnableOwner();
+
+    bool m_ended = false;  // End was called on the running dialog
+    INT_PTR m_result = 0;
+    HWND m_disabledOwner = nullptr;  // the owner RunModal disabled
+};
+
+// A dialog created modelessly and served by whatever loop pumps its thread
+// (on the window thread: the setup window's modal loop, through
+// TranslateDialogMessage). Its window lives from Create until Destroy,
+// Abandon or the object's end.
+class ModelessDialog : public Dialog {
+public:
+    ModelessDialog(HINSTANCE resources, int templateId) : Dialog(resources, templateId) {}
+    // A window that is still open is destroyed with its object.
+    ~ModelessDialog() override;
+
+    // Creates the window (hidden unless the template says WS_VISIBLE), owned
+    // by `owner`, or a child of it when the template says WS_CHILD; false
+    // when it could not be created or is open already (one window per
+    // object).
+    bool Create(HWND owner = nullptr);
+    // Destroys the window (one ended by End stays, hidden, until then or
+    // until the object goes).
+    void Destroy();
+    // Lets the window go without destroying it: hidden, cut off from this
+    // object and its handlers, left for the system to destroy with its
+    // thread. For a thread that ends while its library unloads: destroying
+    // some controls (the tab control) waits for the loader lock there, and
+    // the window must not call into the library once it is gone.
+    void Abandon();
+
+    // Hides the window; it stays open (IsOpen) until destroyed.
+    void End(INT_PTR result) override;
 };

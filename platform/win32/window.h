@@ -57,6 +57,11 @@ public:
     // the window has no system menu.
     bool DisableSystemClose() const;
 
+protected:
+    // For a class whose objects follow one window through its life (a
+    // dialog): the handle it views from now on.
+    void SetHandle(HWND window) { m_window = window; }
+
 private:
     HWND m_window = nullptr;
 };

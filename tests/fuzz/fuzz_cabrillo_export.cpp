@@ -28,7 +28,7 @@ public:
     bool EditCabrilloHeader(CabrilloHeader& h) override {
         for (Text* field : {&h.callsign, &h.club, &h.categoryOperator, &h.categoryBand, &h.categoryPower,
                             &h.categoryTransmitter, &h.categoryOverlay, &h.email, &h.name, &h.operators,
-                            &h.soapBox, &h.address, &h.addressCity, &h.addressPostalCode, &h.addressCountry,
+                            &h.soapBox.text, &h.address, &h.addressCity, &h.addressPostalCode, &h.addressCountry,
                             &h.contest})
             if (m_in.ConsumeBool()) *field = m_in.ConsumeRandomLengthString(200);
         return m_in.ConsumeIntegralInRange<int>(0, 7) != 0;
@@ -137,7 +137,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (line.compare(0, 5, "QSO: ") == 0) {
             if (q >= g_log.size()) Broken("more QSO lines than QSOs");
             const CInfo& e = g_log[q++];
-            if (e.m_time.Format("%H%M").size() == 4 && IsOneWord(Trim(g_cabrilloLog.m_stationCall)) &&
+            if (e.m_time.Format("%H%M").size() == 4 && IsOneWord(Trim(g_cabrilloLog.m_header.callsign)) &&
                 !Trim(e.m_call.str()).empty() && !Trim(e.m_nrSent.str()).empty() && !Trim(e.m_nrRcvd.str()).empty()) {
                 // Every field there, but a field of control characters only is dropped.
                 bool allThere = true;

@@ -40,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     Text error;
     resolver.LoadFromText(cty, &error);
     if (split == Text::npos) {
-        for (const char* call : {"DL1ABC", "W1AW/KH6", "KH6/W1AW", "JA1XYZ/7", "VK2ABC/P", "SM5AAA/MM", "4U1ITU"})
+        for (const char* call : {"DL1ABC", "W1AW/KH6", "KH6/W1AW", "JA1XYZ/7", "UA9ABC/3", "VK2ABC/P", "SM5AAA/MM", "4U1ITU"})
             Check(resolver, call);
         return 0;
     }

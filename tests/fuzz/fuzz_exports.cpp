@@ -297,7 +297,7 @@ void CheckCabrilloFile(const TextList& messages) {
                 const CInfo& e = g_log[qsoLines];
                 if (e.m_time.Format("%H%M").size() == 4 && IsOneWord(e.m_call.str()) &&
                     IsOneWord(e.m_nrSent.str()) && IsOneWord(e.m_nrRcvd.str()) &&
-                    IsOneWord(g_cabrilloLog.m_stationCall)) {
+                    IsOneWord(g_cabrilloLog.m_header.callsign)) {
                     int words = 0;
                     bool inWord = false;
                     for (char c : lines[i]) {

@@ -22,6 +22,9 @@ TEST(CabrilloReader, ReadsHeaderAndQsos) {
     EXPECT_TRUE(problems.empty());
     EXPECT_EQ(log.ownCall, "SM5XYZ");
     ASSERT_EQ(log.qsos.size(), 2u);  // the X-QSO: is not one
+    // The descriptive header lines for the report; not the soapbox.
+    const std::vector<std::pair<Text, Text>> header = {{"CONTEST", "SARTG-RTTY"}, {"CATEGORY-MODE", "RTTY"}};
+    EXPECT_EQ(log.header, header);
 
     const HostQso& q = log.qsos[0];
     EXPECT_EQ(q.sourceLine, 6);

@@ -17,10 +17,14 @@ const char* const kCty =
     "    AA,K,N,W,=KH6XYZ,=W1AW/MM;\n"
     "Hawaii:                   31:  61:  OC:   21.12:   157.48:    10.0:  KH6:\n"
     "    AH6,KH6,KH7,NH6,WH6;\n"
+    "Mariana Islands:          27:  64:  OC:   15.18:  -145.72:   -10.0:  KH0:\n"
+    "    KH0;\n"
     "Kure Island:              31:  61:  OC:   29.00:   178.00:    10.0:  KH7K:\n"
     "    AH7K,KH7K,NH7K,WH7K;\n"
     "Germany:                  14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
     "    DA,DL;\n"
+    "Japan:                    25:  45:  AS:   36.40:  -138.38:    -9.0:  JA:\n"
+    "    JA,JF;\n"
     "France:                   14:  27:  EU:   46.00:    -2.00:    -1.0:  F:\n"
     "    F;\n"
     "England:                  14:  27:  EU:   52.77:     1.47:     0.0:  G:\n"
@@ -29,6 +33,8 @@ const char* const kCty =
     "    TA,TC;\n"
     "European Turkey:          20:  39:  EU:   41.02:   -28.97:    -2.0:  *TA1:\n"
     "    TA1,TC1,=TC100A;\n"
+    "European Russia:          16:  29:  EU:   53.65:   -41.37:    -4.0:  UA:\n"
+    "    R,U;\n"
     "Asiatic Russia:           17:  30:  AS:   55.88:   -84.08:    -7.0:  UA9:\n"
     "    UA9,R9(17)[30]<55.0/-73.0>~-6.0~,=RA9XYZ{EU},\n"
     "    R8(18)[31]{as}~-7.0~;\n"
@@ -67,65 +73,80 @@ void ExpectResolves(const CallResolver& resolver, const Expected& e) {
 
 TEST(CallResolverRules, ResolvesByTheContestLoggersRules) {
     const CallResolver resolver = FixtureResolver();
-    EXPECT_EQ(resolver.EntityCount(), 12u);  // European Turkey left out
-    const Expected cases[] = {
-        // longest prefix wins
-        {"W1AW", true, "K", "NA", "1"},
-        {"KH6ABC", true, "KH6", "OC", "6"},
-        {"KH7ABC", true, "KH6", "OC", "7"},
-        {"KH7KA", true, "KH7K", "OC", "7"},
-        // an exact-call entry beats every prefix, also with a designator after it
-        {"KH6XYZ", true, "K", "NA", "6"},
-        {"KH6XYZ/P", true, "K", "NA", "6"},
-        {"KH6XYZA", true, "KH6", "OC", "6"},
-        {"KC4/W3ASA", true, "CE9", "SA", "4"},
-        {"KC4/W3ASA/P", true, "CE9", "SA", "4"},
-        {"KC4/W3ASB", true, "K", "NA", "4"},
-        // /digit keeps the entity and gives the area
-        {"K5DJ/1", true, "K", "NA", "1"},
-        {"K5DJ/1/P", true, "K", "NA", "1"},
-        {"KH6ABC/0", true, "KH6", "OC", "0"},
-        // prefix/call and call/prefix: the shorter part that resolves decides
-        {"KH6/W1AW", true, "KH6", "OC", "6"},
-        {"W1AW/KH6", true, "KH6", "OC", "6"},
-        {"F/DL1ABC", true, "F", "EU", ""},
-        {"DL1ABC/F", true, "F", "EU", ""},
-        {"XYZ/DL1ABC", true, "DL", "EU", "1"},  // "XYZ" is no prefix
-        {"KH6/W1AW/P", true, "KH6", "OC", "6"},
-        // designators; "M" names England only in front
-        {"DL1ABC/P", true, "DL", "EU", "1"},
-        {"DL1ABC/M", true, "DL", "EU", "1"},
-        {"DL1ABC/A", true, "DL", "EU", "1"},
-        {"DL1ABC/QRP", true, "DL", "EU", "1"},
-        {"M/DL1ABC", true, "G", "EU", ""},
-        {"M0ABC", true, "G", "EU", "0"},
-        // maritime and aeronautical mobile: no entity, unless the file lists the call
-        {"DL1ABC/MM", false, "", "", "1"},
-        {"W1AW/AM", false, "", "", "1"},
-        {"W1AW/MM", true, "K", "NA", "1"},
-        // WAE-only entities are left out: their calls go to the DXCC entity
-        {"TA1ABC", true, "TA", "AS", "1"},
-        {"TC100A", true, "TA", "AS", "0"},
-        // overrides: only the continent matters, in either case
-        {"R9ABC", true, "UA9", "AS", "9"},
-        {"RA9XYZ", true, "UA9", "EU", "9"},
-        {"R8ABC", true, "UA9", "AS", "8"},
-        // keys the plug-in knows under another name
-        {"1A0KM", true, "1A0", "EU", "0"},
-        {"3Y0J", true, "3Y/b", "AF", "0"},
-        {"FT5ZM", true, "FT/z", "AF", "5"},
-        // spelling of the call
-        {" dl1abc ", true, "DL", "EU", "1"},
-        {"Kh6/w1aw", true, "KH6", "OC", "6"},
-        {"DL1ABC/", true, "DL", "EU", "1"},
-        {"", false, "", "", ""},
-        {"/", false, "", "", ""},
-        {"//P", false, "", "", ""},
-        {"QQ1ABC", false, "", "", "1"},
-        {"DL1-ABC", false, "", "", ""},
-        {"DL1\xC4" "BC", false, "", "", ""},
+    EXPECT_EQ(resolver.EntityCount(), 15u);  // European Turkey left out
+    // One group per rule of README.md, "How calls are resolved".
+    const struct {
+        const char* rule;
+        Expected e;
+    } cases[] = {
+        {"longest prefix", {"W1AW", true, "K", "NA", "1"}},
+        {"longest prefix", {"KH6ABC", true, "KH6", "OC", "6"}},
+        {"longest prefix", {"KH7ABC", true, "KH6", "OC", "7"}},
+        {"longest prefix", {"KH7KA", true, "KH7K", "OC", "7"}},
+        {"longest prefix", {"M0ABC", true, "G", "EU", "0"}},
+        {"call without a digit", {"RAEM", true, "UA", "EU", ""}},
+        {"exact call", {"KH6XYZ", true, "K", "NA", "6"}},
+        {"exact call", {"KH6XYZA", true, "KH6", "OC", "6"}},
+        {"exact call", {"KC4/W3ASA", true, "CE9", "SA", "4"}},
+        {"exact call", {"KC4/W3ASB", true, "K", "NA", "4"}},
+        {"exact call", {"W1AW/MM", true, "K", "NA", "1"}},
+        {"exact call after a designator", {"KH6XYZ/P", true, "K", "NA", "6"}},
+        {"exact call after a designator", {"KC4/W3ASA/P", true, "CE9", "SA", "4"}},
+        {"designator", {"DL1ABC/P", true, "DL", "EU", "1"}},
+        {"designator", {"DL1ABC/M", true, "DL", "EU", "1"}},
+        {"designator", {"DL1ABC/A", true, "DL", "EU", "1"}},
+        {"designator", {"DL1ABC/QRP", true, "DL", "EU", "1"}},
+        {"designator", {"DL1ABC/QRPP", true, "DL", "EU", "1"}},
+        {"designator", {"DL1ABC/LH", true, "DL", "EU", "1"}},
+        {"designator only after the call", {"M/DL1ABC", true, "G", "EU", ""}},
+        {"maritime and aeronautical mobile", {"DL1ABC/MM", false, "", "", "1"}},
+        {"maritime and aeronautical mobile", {"W1AW/AM", false, "", "", "1"}},
+        {"maritime and aeronautical mobile", {"UA9ABC/MM/3", false, "", "", "3"}},
+        {"prefix/call", {"KH6/W1AW", true, "KH6", "OC", "6"}},
+        {"prefix/call", {"F/DL1ABC", true, "F", "EU", ""}},
+        {"prefix/call", {"KH6/W1AW/P", true, "KH6", "OC", "6"}},
+        {"call/prefix", {"W1AW/KH6", true, "KH6", "OC", "6"}},
+        {"call/prefix", {"DL1ABC/F", true, "F", "EU", ""}},
+        {"two parts: the shorter one that resolves", {"XYZ/DL1ABC", true, "DL", "EU", "1"}},
+        {"two parts: the shorter one that resolves", {"KH7KA/W1AW", true, "K", "NA", "1"}},
+        {"two parts as long: the first", {"W1AW/DL1A", true, "K", "NA", "1"}},
+        {"two parts as long: the first", {"DL1A/W1AW", true, "DL", "EU", "1"}},
+        {"call/digit", {"UA9ABC/3", true, "UA", "EU", "3"}},
+        {"call/digit", {"RW8T/1", true, "UA", "EU", "1"}},
+        {"call/digit", {"K5DJ/1", true, "K", "NA", "1"}},
+        {"call/digit", {"JF3IYW/2", true, "JA", "AS", "2"}},
+        {"call/digit", {"UA3ABC/9", true, "UA9", "AS", "9"}},
+        {"call/digit", {"KH6ABC/0", true, "KH0", "OC", "0"}},
+        {"call/digit", {"K5DJ/1/P", true, "K", "NA", "1"}},
+        {"call/digit", {"QQ1ABC/3", false, "", "", "3"}},
+        {"call/digit: the made call by its prefix", {"RA8XYZ/9", true, "UA", "EU", "9"}},
+        {"call/digit: the made call by its prefix", {"KH6XYZ/3", true, "K", "NA", "3"}},
+        {"call/digit after two parts: the deciding part", {"KH6/W1AW/0", true, "KH0", "OC", "0"}},
+        {"call/digit after two parts: the deciding part", {"XYZ/UA9ABC/3", true, "UA", "EU", "3"}},
+        {"call/digit on a part without a digit", {"RAEM/3", true, "UA", "EU", "3"}},
+        {"call/digit on a part without a digit", {"F/DL1ABC/5", true, "F", "EU", "5"}},
+        {"WAE-only entity", {"TA1ABC", true, "TA", "AS", "1"}},
+        {"WAE-only entity", {"TC100A", true, "TA", "AS", "0"}},
+        {"continent override", {"R9ABC", true, "UA9", "AS", "9"}},
+        {"continent override", {"RA9XYZ", true, "UA9", "EU", "9"}},
+        {"continent override", {"R8ABC", true, "UA9", "AS", "8"}},
+        {"key of the windows", {"1A0KM", true, "1A0", "EU", "0"}},
+        {"key of the windows", {"3Y0J", true, "3Y/b", "AF", "0"}},
+        {"key of the windows", {"FT5ZM", true, "FT/z", "AF", "5"}},
+        {"spelling", {" dl1abc ", true, "DL", "EU", "1"}},
+        {"spelling", {"Kh6/w1aw", true, "KH6", "OC", "6"}},
+        {"spelling", {"DL1ABC/", true, "DL", "EU", "1"}},
+        {"spelling", {"", false, "", "", ""}},
+        {"spelling", {"/", false, "", "", ""}},
+        {"spelling", {"//P", false, "", "", ""}},
+        {"spelling", {"QQ1ABC", false, "", "", "1"}},
+        {"spelling", {"DL1-ABC", false, "", "", ""}},
+        {"spelling", {"DL1\xC4" "BC", false, "", "", ""}},
     };
-    for (const Expected& e : cases) ExpectResolves(resolver, e);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.rule);
+        ExpectResolves(resolver, c.e);
+    }
 }
 
 TEST(CallResolverRules, EntityKeyForPrimaryPrefix) {
@@ -261,6 +282,14 @@ TEST(CallResolverInstalled, ResolvesCallsOfEveryContinent) {
         {"JD1BMM", true, "JD/m", "OC", "1"},
         // portable forms and exact-call entries
         {"K5DJ/1", true, "K", "NA", "1"}, {"KH6/W1AW", true, "KH6", "OC", "6"},
+        {"UA9ABC/3", true, "UA", "EU", "3"}, {"RW8T/1", true, "UA", "EU", "1"},
+        {"JF3IYW/2", true, "JA", "AS", "2"}, {"KH6ABC/0", true, "KH0", "OC", "0"},
+        {"KL7ABC/1", true, "KL", "NA", "1"}, {"KH7X/NZ7", true, "K", "NA", "7"},
+        {"Z38/DL2JRM", true, "Z3", "EU", "8"}, {"ER/UT1ZZ", true, "ER", "EU", ""},
+        {"N6QEK/KL7", true, "KL", "NA", "7"}, {"W/DL1ABC", true, "K", "NA", ""},
+        {"UA3ABC/9", true, "UA9", "AS", "9"}, {"RAEM/3", true, "UA9", "AS", "3"},
+        {"KL7CE/1", true, "K", "NA", "1"}, {"W1AW/DL1A", true, "K", "NA", "1"},
+        {"M/DL1ABC", true, "G", "EU", ""}, {"DL1ABC/M", true, "DL", "EU", "1"},
         {"W1AW/KH6", true, "KH6", "OC", "6"}, {"EA8/DL1ABC", true, "EA8", "AF", "8"},
         {"VE3ABC/7", true, "VE", "NA", "7"}, {"DL1ABC/P", true, "DL", "EU", "1"},
         {"W1AW/MM", false, "", "", "1"}, {"4U1ITU", true, "4U1I", "EU", "1"},

@@ -19,13 +19,21 @@ constexpr int kCallsign = 1010, kSoapBox = 1001, kOperator = 1012, kBand = 1013,
 constexpr int kBox = 4000;      // a three-state check box the test adds
 constexpr int kThrower = 4001;  // a button whose handler throws
 
-class TestDialog : public Dialog {
+// The same dialog as either kind: Base is ModelessDialog or ModalDialog.
+template <typename Base>
+class TestDialogOf : public Base {
 public:
-    explicit TestDialog(HINSTANCE resources) : Dialog(resources, kTemplate) {
-        RouteCommand(kThrower, [] { throw std::runtime_error("handler failed"); });
-        RouteCommand(kCallsign, EN_CHANGE, [this] { ++m_changes; });
-        RouteControlColor([this](HDC, HWND control) { return control == Item(kCallsign) ? m_brush.Get() : nullptr; });
-        RouteMessage(WM_APP, [](WPARAM w, LPARAM) -> Reply {
+    using Reply = Dialog::Reply;
+    using Base::Handle;
+    using Base::Item;
+    using Base::kDefault;
+
+    explicit TestDialogOf(HINSTANCE resources) : Base(resources, kTemplate) {
+        this->RouteCommand(kThrower, [] { throw std::runtime_error("handler failed"); });
+        this->RouteCommand(kCallsign, EN_CHANGE, [this] { ++m_changes; });
+        this->RouteControlColor(
+            [this](HDC, HWND control) { return control == Item(kCallsign) ? m_brush.Get() : nullptr; });
+        this->RouteMessage(WM_APP, [](WPARAM w, LPARAM) -> Reply {
             if (w == 0) return kDefault;
             return static_cast<LRESULT>(w * 2);
         });
@@ -53,11 +61,14 @@ protected:
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kBox)), nullptr, nullptr);
         CreateWindowA("BUTTON", "throw", WS_CHILD | BS_PUSHBUTTON, 0, 0, 40, 10, Handle(),
                       reinterpret_cast<HMENU>(static_cast<INT_PTR>(kThrower)), nullptr, nullptr);
-        const bool focus = Dialog::OnInitDialog();
+        const bool focus = Base::OnInitDialog();
         if (m_okAtInit) PostMessageA(Handle(), WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
         return focus;
     }
 };
+
+using TestDialog = TestDialogOf<ModelessDialog>;
+using ModalTestDialog = TestDialogOf<ModalDialog>;
 
 Text TextOf(HWND window) {
     char buffer[1024] = {};
@@ -162,19 +173,82 @@ TEST_F(DialogLayerTest, AThrowingHandlerIsStoppedAtTheDialogProcedure) {
                  reinterpret_cast<LPARAM>(dialog.Item(kThrower)));
     EXPECT_TRUE(IsWindow(dialog.Handle()));  // a modeless dialog carries on
 
-    TestDialog modal(s_module);
+    ModalTestDialog modal(s_module);
     modal.m_throwAtInit = true;
-    EXPECT_EQ(modal.RunModal(nullptr), Dialog::kFailed);
+    EXPECT_EQ(modal.RunModal(nullptr), ModalDialog::kFailed);
     EXPECT_FALSE(modal.IsOpen());
 }
 
 TEST_F(DialogLayerTest, OkEndsAModalDialogWithTheFieldsTakenBack) {
-    TestDialog dialog(s_module);
+    ModalTestDialog dialog(s_module);
     dialog.m_band = "40";
     dialog.m_okAtInit = true;
     EXPECT_EQ(dialog.RunModal(nullptr), IDOK);
     EXPECT_EQ(dialog.m_band, "40M");
     EXPECT_FALSE(dialog.IsOpen());
+}
+
+// A dialog is the Window view of its own handle, from creation to the end of
+// its window, however the window ends: the view never outlives it.
+TEST_F(DialogLayerTest, ADialogIsTheWindowOfItsHandleWhileItLasts) {
+    TestDialog dialog(s_module);
+    EXPECT_FALSE(dialog.Post(WM_NULL));  // not open yet: every call is empty
+    ASSERT_TRUE(dialog.Create());
+    const Window& window = dialog;
+    EXPECT_EQ(window.Handle(), dialog.Handle());
+    EXPECT_FALSE(dialog.IsVisible());  // the template is not WS_VISIBLE
+    dialog.Show();
+    EXPECT_TRUE(dialog.IsVisible());
+    ASSERT_TRUE(dialog.SetText("Header"));
+    EXPECT_EQ(dialog.GetText(), "Header");
+    EXPECT_TRUE(dialog.Post(WM_NULL));
+
+    dialog.End(IDOK);  // modeless: hidden, still open
+    EXPECT_FALSE(dialog.IsVisible());
+    EXPECT_TRUE(dialog.IsOpen());
+
+    struct Ending {
+        const char* how;
+        void (*end)(TestDialog&);
+    } endings[] = {
+        {"Destroy", [](TestDialog& d) { d.Destroy(); }},
+        {"the window destroyed by someone else", [](TestDialog& d) { DestroyWindow(d.Handle()); }},
+    };
+    for (const Ending& e : endings) {
+        SCOPED_TRACE(e.how);
+        if (!dialog.IsOpen()) {
+            ASSERT_TRUE(dialog.Create());
+        }
+        HWND handle = dialog.Handle();
+        e.end(dialog);
+        EXPECT_FALSE(IsWindow(handle));
+        EXPECT_FALSE(dialog.IsOpen());
+        EXPECT_EQ(dialog.Handle(), nullptr);
+        EXPECT_FALSE(dialog.Post(WM_NULL));
+        EXPECT_EQ(dialog.GetText(), "");
+    }
+}
+
+// An abandoned window stays, hidden, for the system; the object lets it go
+// and no handler of the object runs for it any more.
+TEST_F(DialogLayerTest, AnAbandonedWindowIsCutOffFromItsObject) {
+    HWND window;
+    {
+        TestDialog dialog(s_module);
+        ASSERT_TRUE(dialog.Create());
+        dialog.Show();
+        window = dialog.Handle();
+        ASSERT_EQ(SendMessageA(window, WM_APP, 21, 0), 42);  // routed while it belongs to the object
+        dialog.Abandon();
+        EXPECT_FALSE(dialog.IsOpen());
+        EXPECT_FALSE(dialog.Post(WM_NULL));
+        EXPECT_TRUE(IsWindow(window));
+        EXPECT_FALSE(IsWindowVisible(window));
+        EXPECT_EQ(SendMessageA(window, WM_APP, 21, 0), 0);
+    }
+    EXPECT_TRUE(IsWindow(window));  // the object's end does not destroy it
+    EXPECT_EQ(SendMessageA(window, WM_APP, 21, 0), 0);
+    DestroyWindow(window);
 }
 
 TEST_F(DialogLayerTest, AModelessWindowGoesWithItsObject) {

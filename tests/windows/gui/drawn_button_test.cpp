@@ -214,9 +214,9 @@ TEST(DrawnButtonPaint, PaintsInsideTheRectangleAndLeavesTheContextsObjects) {
 
 // ---- Bound to a real dialog's controls -----------------------------------------
 
-class ViewsDialog : public Dialog {
+class ViewsDialog : public ModelessDialog {
 public:
-    ViewsDialog() : Dialog(GetModuleHandleA(nullptr), IDD_VIEWS_TEST) {}
+    ViewsDialog() : ModelessDialog(GetModuleHandleA(nullptr), IDD_VIEWS_TEST) {}
     using Dialog::RouteDrawItem;
 };
 

@@ -187,9 +187,9 @@ TEST(MemDc, AnEmptyClipBoxIsDrawnIntoDirectly) {
 
 // ---- The control in a dialog --------------------------------------------------------
 
-class InfoDialog : public Dialog {
+class InfoDialog : public ModelessDialog {
 public:
-    InfoDialog() : Dialog(GetModuleHandleA(nullptr), IDD_VIEWS_TEST) {}
+    InfoDialog() : ModelessDialog(GetModuleHandleA(nullptr), IDD_VIEWS_TEST) {}
 };
 
 TEST(InfoButtonControl, PaintsTheStateItWasGivenThroughTheDialog) {

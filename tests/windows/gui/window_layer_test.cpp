@@ -36,22 +36,22 @@ void PressKey(WPARAM key) {
 }
 
 // A dialog that runs `steps` one after the other from its own message loop.
-class ScriptedDialog : public Dialog {
+class ScriptedDialog : public ModalDialog {
 public:
     using Step = std::function<void(ScriptedDialog&)>;
 
     ScriptedDialog(int templateId, std::vector<Step> steps)
-        : Dialog(Resources(), templateId), m_steps(std::move(steps)) {
+        : ModalDialog(Resources(), templateId), m_steps(std::move(steps)) {
         RouteMessage(kStepMessage, [this](WPARAM index, LPARAM) -> Reply {
             if (index < m_steps.size()) m_steps[index](*this);
-            if (index + 1 < m_steps.size() && IsOpen()) PostMessageA(Handle(), kStepMessage, index + 1, 0);
+            if (index + 1 < m_steps.size() && IsOpen()) Post(kStepMessage, index + 1, 0);
             return 0;
         });
     }
 
 protected:
     bool OnInitDialog() override {
-        PostMessageA(Handle(), kStepMessage, 0, 0);
+        Post(kStepMessage, 0, 0);
         return Dialog::OnInitDialog();
     }
 
@@ -60,9 +60,9 @@ private:
 };
 
 // A view window as the plug-in has them: Enter does nothing, Esc hides it.
-class ViewDialog : public Dialog {
+class ViewDialog : public ModelessDialog {
 public:
-    ViewDialog() : Dialog(Resources(), IDD_TEST_VIEW) {}
+    ViewDialog() : ModelessDialog(Resources(), IDD_TEST_VIEW) {}
     int m_okCount = 0;
 
 protected:
@@ -183,7 +183,7 @@ TEST_F(WindowLayerTest, MovingAndTopmostKeepWhatTheyShould) {
     ASSERT_TRUE(moved.Create());
     ShowWindow(active.Handle(), SW_SHOW);
     ShowWindow(moved.Handle(), SW_SHOW);
-    Window window(moved.Handle());
+    const Window& window = moved;  // a dialog is a window
     const RECT start = window.ScreenRect();
     const LONG width = start.right - start.left, height = start.bottom - start.top;
     ASSERT_GT(width, 0);
@@ -215,29 +215,29 @@ TEST_F(WindowLayerTest, MovingAndTopmostKeepWhatTheyShould) {
 TEST_F(WindowLayerTest, TheSystemMenuCloseItemIsDisabledNotGreyed) {
     ViewDialog view;
     ASSERT_TRUE(view.Create());
-    ASSERT_TRUE(Window(view.Handle()).DisableSystemClose());
+    ASSERT_TRUE(view.DisableSystemClose());
     const UINT state = GetMenuState(GetSystemMenu(view.Handle(), FALSE), SC_CLOSE, MF_BYCOMMAND);
     EXPECT_NE(state, static_cast<UINT>(-1));
     EXPECT_TRUE(state & MF_DISABLED);
     EXPECT_FALSE(state & MF_GRAYED);
 
-    Dialog bare(Resources(), IDD_TEST_BARE);  // no system menu
+    ModelessDialog bare(Resources(), IDD_TEST_BARE);  // no system menu
     ASSERT_TRUE(bare.Create());
-    EXPECT_FALSE(Window(bare.Handle()).DisableSystemClose());
+    EXPECT_FALSE(bare.DisableSystemClose());
     EXPECT_FALSE(Window().DisableSystemClose());
 }
 
 TEST_F(WindowLayerTest, TextsAndButtons) {
     TabControl::RegisterClasses();
     int clicks = 0;
-    struct Boxes : Dialog {
-        explicit Boxes(int& clicks) : Dialog(Resources(), IDD_TEST_TABS) {
+    struct Boxes : ModelessDialog {
+        explicit Boxes(int& clicks) : ModelessDialog(Resources(), IDD_TEST_TABS) {
             RouteCommand(IDC_TEST_CHECK, [&clicks] { ++clicks; });
         }
     } dialog(clicks);
     ASSERT_TRUE(dialog.Create());
 
-    Window window(dialog.Handle());
+    const Window& window = dialog;
     for (const Text& text : {Text(600, 'x') + " end", Text()}) {
         ASSERT_TRUE(window.SetText(text));
         EXPECT_EQ(window.GetText(), text);
@@ -266,8 +266,8 @@ TEST_F(WindowLayerTest, TabItemsSelectionAndTheClickedTab) {
     ASSERT_TRUE(TabControl::RegisterClasses());
     ASSERT_TRUE(TabControl::RegisterClasses());  // once per process; later calls answer the same
 
-    struct Tabs : Dialog {
-        Tabs() : Dialog(Resources(), IDD_TEST_TABS) {
+    struct Tabs : ModelessDialog {
+        Tabs() : ModelessDialog(Resources(), IDD_TEST_TABS) {
             RouteNotify(IDC_TEST_TAB, TCN_SELCHANGE, [this](const NMHDR&) -> Reply {
                 const TabControl tab(Item(IDC_TEST_TAB));
                 changes.push_back({tab.FocusItem(), tab.Selection()});
