@@ -100,7 +100,7 @@ bool GuiPluginTest::PumpUntil(const std::function<bool()>& condition, DWORD boun
     while (!condition()) {
         if (GetTickCount() - start > bound) return false;
         if (beat) Beat();
-        PumpMessagesFor(10);
+        PumpMessagesFor(20);
     }
     return true;
 }
@@ -109,7 +109,7 @@ void GuiPluginTest::PumpFor(DWORD ms) {
     const DWORD start = GetTickCount();
     while (GetTickCount() - start < ms) {
         Beat();
-        PumpMessagesFor(10);
+        PumpMessagesFor(20);
     }
 }
 
@@ -121,7 +121,7 @@ bool GuiPluginTest::OnWorker(const std::function<void()>& work, DWORD bound, boo
     }
     const DWORD start = GetTickCount();
     bool ended = false;
-    while (!(ended = WaitPumping(thread, 10)) && GetTickCount() - start < bound)
+    while (!(ended = WaitPumping(thread, 20)) && GetTickCount() - start < bound)
         if (beat) Beat();
     if (!ended && !WaitPumping(thread, 10000)) {
         // `work` is still in use and cannot be left behind.
@@ -148,8 +148,12 @@ bool GuiPluginTest::WaitUntil(const std::function<bool()>& condition, DWORD boun
 }
 
 PluginWindows GuiPluginTest::WaitForWindows(const std::function<bool(const PluginWindows&)>& enough, DWORD bound) {
+    // No heartbeat: the setup window asks for the first refresh itself, and
+    // that opens the views. A modal setup window shows only once its
+    // thread's queue is first empty, which refreshes asked for one after
+    // the other can put off for longer than any bound.
     PluginWindows w;
-    PumpUntil([&] { return enough(w = FindPluginWindows()); }, bound);
+    PumpUntil([&] { return enough(w = FindPluginWindows()); }, bound, false);
     return w;
 }
 

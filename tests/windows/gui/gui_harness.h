@@ -77,8 +77,8 @@ protected:
     // thread (so it may read the windows), holds; false when `bound` ms
     // passed first.
     bool WaitUntil(const std::function<bool()>& condition, DWORD bound = kWaitMs);
-    // Pumps and beats until the plug-in's windows satisfy `enough`; the
-    // windows as last seen.
+    // Pumps, without beating, until the plug-in's windows satisfy `enough`;
+    // the windows as last seen.
     PluginWindows WaitForWindows(const std::function<bool(const PluginWindows&)>& enough,
                                  DWORD bound = kFirstWindowsMs);
     // ... until at least the setup window is up.

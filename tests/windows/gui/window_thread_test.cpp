@@ -312,7 +312,7 @@ TEST_F(WindowThreadTest, WindowOnTopReopensTheOpenViewsTopmost) {
 TEST_F(WindowThreadTest, UnloadWithEveryWindowOpenIsPromptAndLeavesNoWindow) {
     SwitchOnEveryView();
     ASSERT_EQ(Reset(), 1);
-    ASSERT_TRUE(PumpUntil([&] { return EveryWindowUp(); }, kFirstWindowsMs));
+    ASSERT_TRUE(WaitForWindows([](const PluginWindows& w) { return w.EveryWindowUp(); }).EveryWindowUp());
     const auto start = std::chrono::steady_clock::now();
     UnloadPlugin();
     const double seconds = SecondsSince(start);
@@ -367,11 +367,7 @@ TEST_F(WindowThreadTest, AHundredCyclesOfLoadResetCheckAndUnload) {
         SetKey("Start", "0");
         ASSERT_EQ(Reset(), 1);
         if (cycle % 3 == 0) {
-            // Without heartbeats: the first refresh, posted by the setup
-            // window itself, opens the views. A modal setup window shows
-            // only once its thread's queue is first empty, which refreshes
-            // asked for one after the other from a slow host can put off
-            // for longer than any bound.
+            // As WaitForWindows: without heartbeats (see there).
             const bool up = PumpUntil([&] { return EveryWindowUp(); }, kFirstWindowsMs, false);
             const PluginWindows w = FindPluginWindows();
             ASSERT_TRUE(up) << "cycle " << cycle << ": setup " << !!w.setup << ", DXCC " << !!w.dxcc
