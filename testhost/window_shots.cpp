@@ -3,6 +3,43 @@
 #include <commctrl.h>
 
 #include "platform/win32/handles.h"
+#include "resources/resource_ids.h"
+
+namespace {
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
+    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
+    return TRUE;
+}
+
+}  // namespace
+
+PluginWindows FindPluginWindows() {
+    std::vector<HWND> all;
+    EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&all));
+    const DWORD process = GetCurrentProcessId();
+    PluginWindows found;
+    for (HWND w : all) {
+        DWORD pid = 0;
+        const DWORD thread = GetWindowThreadProcessId(w, &pid);
+        if (pid != process || !IsWindowVisible(w)) continue;
+        // The setup window first: its box ids recur on the other windows.
+        if (GetDlgItem(w, IDC_SETUP_LABEL) && GetDlgItem(w, IDC_SETUP_ON_TOP)) {
+            found.setup = w;
+            found.thread = thread;
+        } else if (GetDlgItem(w, IDC_MULTIPLIER_MULT_TAB)) {
+            found.dxccExt = w;
+        } else if (GetDlgItem(w, IDC_AREA_VE1)) {
+            found.callArea = w;
+        } else if (GetDlgItem(w, IDC_MULTIPLIER_INFO)) {
+            found.dxcc = w;
+        } else {
+            ++found.others;
+        }
+    }
+    return found;
+}
+
 
 bool CaptureWindow(HWND window, int& width, int& height, std::vector<unsigned char>& rgb) {
     RECT r{};

@@ -1,14 +1,31 @@
 // What the test host and the window tests do to the plug-in's windows from
-// outside: take their picture from the screen, click a tab. Windows only.
+// outside: find them, take their picture from the screen, click a tab.
+// Windows only.
 //
-// Both send messages or read the screen: call them from a thread that the
-// plug-in's window thread never waits for (not the thread of the host's
-// automation object).
+// The picture and the click send messages or read the screen: call them
+// from a thread that the plug-in's window thread never waits for (not the
+// thread of the host's automation object).
 #pragma once
 
 #include <windows.h>
 
 #include <vector>
+
+// The plug-in's visible top-level windows in this process, told apart by
+// their controls (resources/resource_ids.h), not by their titles: reading a
+// title sends a message, which the window thread may not answer while it
+// waits for the host's thread. Null when not open; a view dismissed with Esc
+// is hidden before it is freed, so it counts as gone.
+struct PluginWindows {
+    HWND setup = nullptr, dxcc = nullptr, dxccExt = nullptr, callArea = nullptr;
+    DWORD thread = 0;  // the setup window's thread
+    int others = 0;    // other visible windows of this process (a message box, say)
+
+    int Count() const { return !!setup + !!dxcc + !!dxccExt + !!callArea; }
+    bool EveryWindowUp() const { return Count() == 4; }
+};
+// Sends no message, so it is safe on any thread, the host's included.
+PluginWindows FindPluginWindows();
 
 // The pixels of a window as it stands on the screen (title bar and frame
 // included), as rows of RGB, top row first.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/profile.h"
+#include "resources/resource_ids.h"
 #include "testhost/host_automation.h"
 #include "testhost/png_writer.h"
 #include "testhost/window_shots.h"
@@ -15,42 +16,6 @@ namespace {
 const char* const kIni = "Plugins\\SARTG-WW-RTTY.ini";
 
 void Set(const char* key, const char* value) { WriteProfileText(kIni, "Settings", key, value); }
-
-// The plug-in's windows, told apart by their controls.
-struct PluginWindows {
-    HWND setup = nullptr, dxcc = nullptr, dxccExt = nullptr, callArea = nullptr;
-    DWORD thread = 0;
-};
-
-BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
-    auto* out = reinterpret_cast<std::vector<HWND>*>(param);
-    out->push_back(window);
-    return TRUE;
-}
-
-PluginWindows FindPluginWindows() {
-    PluginWindows found;
-    std::vector<HWND> all;
-    EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&all));
-    // By its controls, not its title: reading a title sends a message, which
-    // the window thread may not answer while it waits for this thread.
-    for (HWND w : all) {
-        DWORD process = 0;
-        const DWORD thread = GetWindowThreadProcessId(w, &process);
-        if (process == GetCurrentProcessId() && IsWindowVisible(w) && GetDlgItem(w, 1278)) {
-            found.setup = w;
-            found.thread = thread;
-        }
-    }
-    if (!found.setup) return found;
-    for (HWND w : all) {
-        if (GetWindowThreadProcessId(w, nullptr) != found.thread || w == found.setup || !IsWindowVisible(w)) continue;
-        if (GetDlgItem(w, 1073)) found.dxccExt = w;
-        else if (GetDlgItem(w, 1030)) found.callArea = w;
-        else if (GetDlgItem(w, 1016)) found.dxcc = w;
-    }
-    return found;
-}
 
 // The window's picture from the screen, as a PNG file.
 bool Capture(HWND window, const Text& path) {
@@ -84,7 +49,7 @@ DWORD WINAPI TakeShots(void* param) {
     take(w.setup, "setup");
     take(w.dxcc, "dxcc");
     take(w.callArea, "call_area");
-    if (HWND tab = w.dxccExt ? GetDlgItem(w.dxccExt, 1073) : nullptr) {
+    if (HWND tab = w.dxccExt ? GetDlgItem(w.dxccExt, IDC_MULTIPLIER_MULT_TAB) : nullptr) {
         const char* const pages[] = {"dxcc_ext_eu", "dxcc_ext_af", "dxcc_ext_as", "dxcc_ext_na", "dxcc_ext_sa", "dxcc_ext_oc"};
         for (int i = 0; i < 6; ++i) {
             ClickTab(tab, i);

@@ -142,10 +142,15 @@ bool WindowThread::CloseWhileProgressing() {
     DWORD lastMove = start;
     ULONGLONG cpu = CpuTime(m_thread);
     for (;;) {
+        const DWORD sliceStart = GetTickCount();
         if (WaitKeepingComFlowing(m_done, kUnloadSliceMs)) return true;
         const DWORD now = GetTickCount();
         const ULONGLONG cpuNow = CpuTime(m_thread);
-        if (cpuNow != cpu) {
+        // A slice that lasted much longer than asked was spent answering the
+        // thread's call into the host: the thread was waiting for that
+        // answer, not standing still.
+        const bool answered = now - sliceStart > 4 * kUnloadSliceMs;
+        if (cpuNow != cpu || answered) {
             cpu = cpuNow;
             lastMove = now;
         }

@@ -150,12 +150,16 @@ INT_PTR ModalDialog::RunModal(HWND owner) {
         EnableWindow(realOwner, FALSE);
         m_disabledOwner = realOwner;
     }
-    // Shown before the first message, not once the queue is idle: a thread
-    // whose queue is never empty (refreshes posted back to back while a slow
-    // host answers) would otherwise never show its window.
-    if (!m_ended && IsOpen() && !IsWindowVisible(window)) ShowWindow(window, SW_SHOWNORMAL);
+    // Shown once the queue is first empty, so that what the dialog posts to
+    // itself as it opens (the setup window's first refresh) runs first.
+    bool shown = IsWindowVisible(window) != FALSE;
     MSG message;
     while (!m_ended && IsOpen()) {
+        if (!shown && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
+            ShowWindow(window, SW_SHOWNORMAL);
+            shown = true;
+            continue;
+        }
         const BOOL got = GetMessageA(&message, nullptr, 0, 0);
         if (got == -1) break;
         if (got == 0) {

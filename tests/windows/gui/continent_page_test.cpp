@@ -1,55 +1,20 @@
 // The six continent pages, made from the real Stats.dll templates by their
 // page classes, as children of a window of the test. Everything runs on the
-// test's thread, so each message is handled before SendMessage returns; a
-// watchdog ends the program should a page hang all the same.
+// test's thread, so each message is handled before SendMessage returns; the
+// per-test watchdog ends the program should a page hang all the same.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "platform/win32/handles.h"
 #include "views/continent_page.h"
 
 namespace {
-
-// Ends the program with a failure when a test has not finished in time.
-class Watchdog {
-public:
-    explicit Watchdog(std::chrono::seconds limit) {
-        m_thread = std::thread([this, limit] {
-            std::unique_lock<std::mutex> lock(m_mutex);
-            if (!m_done.wait_for(lock, limit, [this] { return m_finished; })) {
-                const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-                std::fprintf(stderr, "watchdog: %s.%s still running after %d s\n", test ? test->test_suite_name() : "?",
-                             test ? test->name() : "?", static_cast<int>(limit.count()));
-                std::fflush(stderr);
-                TerminateProcess(GetCurrentProcess(), 3);
-            }
-        });
-    }
-    ~Watchdog() {
-        {
-            std::lock_guard<std::mutex> lock(m_mutex);
-            m_finished = true;
-        }
-        m_done.notify_all();
-        m_thread.join();
-    }
-
-private:
-    std::mutex m_mutex;
-    std::condition_variable m_done;
-    bool m_finished = false;
-    std::thread m_thread;
-};
 
 // A page made through its own class.
 template <typename PageClass>
@@ -108,7 +73,6 @@ protected:
 
     static HMODULE s_module;
     HWND m_parent = nullptr;
-    Watchdog m_watchdog{std::chrono::seconds(60)};
 };
 HMODULE ContinentPageTest::s_module = nullptr;
 

@@ -10,7 +10,6 @@
 #include "platform/win32/dialog.h"
 #include "platform/win32/handles.h"
 #include "tests/windows/gui/canvas.h"
-#include "tests/windows/gui/test_watchdog.h"
 #include "tests/windows/gui/views_test_ids.h"
 #include "views/drawn_button.h"
 

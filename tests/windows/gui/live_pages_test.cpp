@@ -6,13 +6,15 @@
 
 #include <algorithm>
 
+#include "resources/resource_ids.h"
 #include "testhost/window_shots.h"
 #include "tests/windows/gui/live_windows.h"
 #include "views/continent_pages.h"
 
 namespace {
 
-constexpr int kTabControlId = 1073;
+// A box of a page, read from another thread than the page's.
+bool BoxChecked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 HWND BoxWithCaption(const ContinentPageWindows& pages, ContinentPageId id, const Text& caption) {
     const ContinentPage& page = PageOf(id);
@@ -21,7 +23,7 @@ HWND BoxWithCaption(const ContinentPageWindows& pages, ContinentPageId id, const
     return nullptr;
 }
 
-bool Checked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
+bool Ticked(HWND box) { return SendMessageA(box, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 // Which page is visible ("WAE_ALL"...; several joined by "+", none "none")
 // and which tab is selected.
@@ -30,7 +32,7 @@ Text ShownPage(HWND ext, const ContinentPageWindows& pages) {
     for (int i = 0; i < kContinentPageCount; ++i)
         if (IsWindowVisible(pages.page[i])) shown += (shown.empty() ? "" : "+") + Text(kContinentPages[i].className);
     if (shown.empty()) shown = "none";
-    const LRESULT tab = SendMessageA(GetDlgItem(ext, kTabControlId), TCM_GETCURSEL, 0, 0);
+    const LRESULT tab = SendMessageA(GetDlgItem(ext, IDC_MULTIPLIER_MULT_TAB), TCM_GETCURSEL, 0, 0);
     return shown + Format(", tab %d", static_cast<int>(tab));
 }
 
@@ -99,17 +101,17 @@ TEST_F(PagesTest, AClickedBoxGetsItsFlagBackAtTheNextRefresh) {
     HWND dl = BoxWithCaption(m_pages, ContinentPageId::WAE_ALL, "DL");
     HWND f = BoxWithCaption(m_pages, ContinentPageId::WAE_ALL, "F");
     ASSERT_TRUE(dl && f);
-    ASSERT_TRUE(WaitUntil([&] { return Checked(dl) && !Checked(f); }));
+    ASSERT_TRUE(WaitUntil([&] { return Ticked(dl) && !Ticked(f); }));
 
     // No heartbeat meanwhile: no refresh runs between the clicks and the look.
     Quiesce();
     bool dlAfterClick = true, fAfterClick = false;
-    Observe(
+    OnWorker(
         [&] {
             SendMessageA(dl, BM_CLICK, 0, 0);
             SendMessageA(f, BM_CLICK, 0, 0);
-            dlAfterClick = Checked(dl);
-            fAfterClick = Checked(f);
+            dlAfterClick = Ticked(dl);
+            fAfterClick = Ticked(f);
         },
         20000, false);
     EXPECT_FALSE(dlAfterClick) << "a click unticks a ticked box";
@@ -118,8 +120,8 @@ TEST_F(PagesTest, AClickedBoxGetsItsFlagBackAtTheNextRefresh) {
     Settle();
     bool dlNow = false, fNow = true;
     EXPECT_TRUE(WaitUntil([&] {
-        dlNow = Checked(dl);
-        fNow = Checked(f);
+        dlNow = Ticked(dl);
+        fNow = Ticked(f);
         return dlNow && !fNow;
     })) << "after the refresh: DL " << dlNow << ", F " << fNow;
 }
@@ -148,9 +150,9 @@ TEST_F(PagesTest, APageShownAfterBandChangesShowsTheTicksOfTheBand) {
     for (double hertz : {7020000.0, 14080000.0}) {
         Host().SetFrequency(hertz);
         const bool on20 = hertz > 10e6;
-        EXPECT_TRUE(WaitUntil([&] { return Checked(ja) == on20 && !IsWindowVisible(m_pages.page[2]); }));
+        EXPECT_TRUE(WaitUntil([&] { return BoxChecked(ja) == on20 && !IsWindowVisible(m_pages.page[2]); }));
     }
-    Observe([&] { ClickTab(GetDlgItem(ext, kTabControlId), 2); });
+    Observe([&] { ClickTab(GetDlgItem(ext, IDC_MULTIPLIER_MULT_TAB), 2); });
     int jaDark = 0, byDark = 0;
     EXPECT_TRUE(WaitUntil([&] {
         if (!IsWindowVisible(m_pages.page[2])) return false;
@@ -158,17 +160,17 @@ TEST_F(PagesTest, APageShownAfterBandChangesShowsTheTicksOfTheBand) {
         byDark = DarkPixelsOfSquare(by);
         return jaDark > byDark + 5;
     })) << "dark pixels in the square: JA (ticked) " << jaDark << ", BY (not) " << byDark;
-    EXPECT_TRUE(Checked(ja));
-    EXPECT_FALSE(Checked(by));
+    EXPECT_TRUE(BoxChecked(ja));
+    EXPECT_FALSE(BoxChecked(by));
 }
 
 TEST_F(PagesTest, TheTabsChooseThePageAndAShowBringsEuropeBack) {
     ASSERT_NO_FATAL_FAILURE(StartWithLog());
     HWND ext = m_windows.dxccExt;
-    HWND tab = GetDlgItem(ext, kTabControlId);
+    HWND tab = GetDlgItem(ext, IDC_MULTIPLIER_MULT_TAB);
 
     TextList labels;
-    Observe([&] {
+    OnWorker([&] {
         const int count = static_cast<int>(SendMessageA(tab, TCM_GETITEMCOUNT, 0, 0));
         for (int i = 0; i < count; ++i) {
             char text[64] = "";
@@ -195,7 +197,7 @@ TEST_F(PagesTest, TheTabsChooseThePageAndAShowBringsEuropeBack) {
     for (const auto& s : steps) {
         SCOPED_TRACE(s.what);
         Text shown;
-        Observe(s.act);
+        OnWorker(s.act);
         WaitUntil([&] { return (shown = ShownPage(ext, m_pages)) == s.shown; });
         EXPECT_EQ(shown, s.shown);
     }

@@ -1,69 +1,17 @@
 #include "tests/windows/gui/live_windows.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 #include "platform/profile.h"
+#include "resources/resource_ids.h"
+#include "testhost/window_shots.h"
 #include "views/continent_pages.h"
-#include "tests/windows/gui/operator.h"
 
 namespace {
 
 const char* const kIni = "Plugins\\SARTG-WW-RTTY.ini";
 
-constexpr int kSetupLabelId = 1278;
-constexpr int kSetupOnTopId = 1017;
-constexpr int kInfoButtonId = 1016;
-constexpr int kTabControlId = 1073;
-constexpr int kVeDistrictOneId = 1030;  // a control only the call-area window has
-
-BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
-    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
-}
-
-DWORD WINAPI RunLook(void* look) {
-    (*static_cast<const std::function<void()>*>(look))();
-    return 0;
-}
-
-// Longer than any test with its setup and unload (the slow host's loop runs
-// for 20 s).
-constexpr DWORD kWatchdogMs = 120000;
-
-int EntryTextCalls(const HostAutomation& host) {
-    int n = 0;
-    for (const HostCall& call : host.Calls()) n += call.id == 8 ? 1 : 0;
-    return n;
-}
-
 }  // namespace
-
-LiveWindows FindLiveWindows() {
-    LiveWindows found;
-    std::vector<HWND> all;
-    EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&all));
-    const DWORD process = GetCurrentProcessId();
-    auto ours = [&](HWND w) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        return pid == process && IsWindowVisible(w);
-    };
-    for (HWND w : all) {
-        if (ours(w) && GetDlgItem(w, kSetupLabelId) && GetDlgItem(w, kSetupOnTopId)) {
-            found.setup = w;
-            found.thread = GetWindowThreadProcessId(w, nullptr);
-        }
-    }
-    if (!found.setup) return found;
-    for (HWND w : all) {
-        if (w == found.setup || !ours(w) || GetWindowThreadProcessId(w, nullptr) != found.thread) continue;
-        if (GetDlgItem(w, kTabControlId)) found.dxccExt = w;
-        else if (GetDlgItem(w, kVeDistrictOneId)) found.callArea = w;
-        else if (GetDlgItem(w, kInfoButtonId)) found.dxcc = w;
-    }
-    return found;
-}
 
 Text TitleOf(HWND window) {
     char text[512] = "";
@@ -95,10 +43,15 @@ Text ColourText(COLORREF c) {
     return Format("RGB(%d,%d,%d)", GetRValue(c), GetGValue(c), GetBValue(c));
 }
 
-const int kDistrictIds[40] = {1014, 1059, 1060, 1061, 1062, 1025, 1026, 1027, 1028, 1029,  //
-                              1030, 1031, 1032, 1033, 1034, 1035, 1036, 1037, 1038, 1039,  //
-                              1040, 1041, 1042, 1043, 1044, 1045, 1046, 1047, 1048, 1049,  //
-                              1050, 1051, 1052, 1053, 1054, 1055, 1056, 1057, 1023, 1024};
+const int kDistrictIds[40] = {
+    IDC_AREA_K1,     IDC_AREA_K2,     IDC_AREA_K3,     IDC_AREA_K4,     IDC_AREA_K5,
+    IDC_AREA_K6,     IDC_AREA_K7,     IDC_AREA_K8,     IDC_AREA_K9,     IDC_AREA_K0,
+    IDC_AREA_VE1,    IDC_AREA_VE1 + 1, IDC_AREA_VE1 + 2, IDC_AREA_VE1 + 3, IDC_AREA_VE1 + 4,
+    IDC_AREA_VE1 + 5, IDC_AREA_VE1 + 6, IDC_AREA_VE1 + 7, IDC_AREA_VE1 + 8, IDC_AREA_VE1 + 9,
+    IDC_AREA_JA1,    IDC_AREA_JA1 + 1, IDC_AREA_JA1 + 2, IDC_AREA_JA1 + 3, IDC_AREA_JA1 + 4,
+    IDC_AREA_JA1 + 5, IDC_AREA_JA1 + 6, IDC_AREA_JA1 + 7, IDC_AREA_JA1 + 8, IDC_AREA_JA1 + 9,
+    IDC_AREA_VK1,    IDC_AREA_VK1 + 1, IDC_AREA_VK1 + 2, IDC_AREA_VK1 + 3, IDC_AREA_VK1 + 4,
+    IDC_AREA_VK1 + 5, IDC_AREA_VK1 + 6, IDC_AREA_VK1 + 7, IDC_AREA_VK9,    IDC_AREA_VK0};
 const char* const kDistrictKeys[40] = {"K1",  "K2",  "K3",  "K4",  "K5",  "K6",  "K7",  "K8",  "K9",  "K0",
                                        "VE1", "VE2", "VE3", "VE4", "VE5", "VE6", "VE7", "VE8", "VE9", "VE0",
                                        "JA1", "JA2", "JA3", "JA4", "JA5", "JA6", "JA7", "JA8", "JA9", "JA0",
@@ -164,36 +117,10 @@ HostQso Qso(const Text& call, const Text& band, const Text& country, const Text&
 }
 
 void LiveWindowsTest::SetUp() {
-    Phase("the set-up");
-    m_watchdog = std::make_unique<Watchdog>(kWatchdogMs, m_phase);
-    ASSERT_TRUE(std::getenv("DISPLAY")) << "the window tests need an X server: start Xvfb and set DISPLAY";
-    PluginTest::SetUp();
+    m_ownCall = m_beatCall = "SM5TST";
+    GuiPluginTest::SetUp();
     if (HasFatalFailure()) return;
-    m_com = CoInitialize(nullptr);
-    ASSERT_TRUE(SUCCEEDED(m_com)) << std::hex << m_com;
-    m_host = std::make_unique<HostAutomation>();
-    ASSERT_EQ(m_host->Status(), S_OK);
-    m_host->SetFrequency(14080000);
-    m_host->SetEntryText("");
     SetSetting("Start", "0");  // the reset starts the window thread
-    Phase("the test's body");
-}
-
-void LiveWindowsTest::Phase(const char* what) {
-    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    std::snprintf(m_phase, sizeof m_phase, "%s.%s, in %s,", test ? test->test_suite_name() : "?",
-                  test ? test->name() : "?", what);
-}
-
-void LiveWindowsTest::TearDown() {
-    // The unload closes the windows; the window thread may still be calling
-    // the host's object until then.
-    Phase("the unload of the library");
-    PluginTest::TearDown();
-    Phase("the end of the host's object and of COM");
-    m_host.reset();
-    if (SUCCEEDED(m_com)) CoUninitialize();
-    m_watchdog.reset();
 }
 
 void LiveWindowsTest::SetSetting(const char* key, const char* value) { WriteProfileText(kIni, "Settings", key, value); }
@@ -211,25 +138,19 @@ void LiveWindowsTest::SwitchViewsOn() {
 void LiveWindowsTest::StartLog(const Text& ownCountry, const Text& ownContinent) {
     auto flag = [](const char* key) { return ReadProfileText(kIni, "Settings", key) == "1"; };
     const bool dxcc = flag("DXCC"), area = flag("Call_Area"), ext = flag("setup_view_dxcc_extended");
-    Calls().Reset(HostFolder(), 0, "SM5TST", DateTime::FromParts(2017, 8, 19, 0, 0),
-                  DateTime::FromParts(2017, 8, 20, 23, 59), ownCountry, ownContinent);
-    LiveWindows found;
-    // The first window with Cyrillic text in a new prefix can wait many
-    // seconds for Wine's font cache.
-    const bool up = WaitUntil(
-        [&] {
-            found = FindLiveWindows();
-            return found.setup && (!dxcc || found.dxcc) && (!area || found.callArea) && (!ext || found.dxccExt);
-        },
-        40000);
+    Reset(ownCountry, ownContinent);
+    const PluginWindows found = WaitForWindows([&](const PluginWindows& w) {
+        return w.setup && (!dxcc || w.dxcc) && (!area || w.callArea) && (!ext || w.dxccExt);
+    });
     m_windows = found;
-    ASSERT_TRUE(up) << "windows open: setup " << (found.setup != nullptr) << ", DXCC " << (found.dxcc != nullptr)
-                    << ", call areas " << (found.callArea != nullptr) << ", extended " << (found.dxccExt != nullptr);
+    ASSERT_TRUE(found.setup && (!dxcc || found.dxcc) && (!area || found.callArea) && (!ext || found.dxccExt))
+        << "windows open: setup " << (found.setup != nullptr) << ", DXCC " << (found.dxcc != nullptr)
+        << ", call areas " << (found.callArea != nullptr) << ", extended " << (found.dxccExt != nullptr);
 }
 
-void LiveWindowsTest::Log(const HostQso& qso) { ASSERT_EQ(Calls().Add("SM5TST", qso), 1) << qso.call; }
+void LiveWindowsTest::Log(const HostQso& qso) { ASSERT_EQ(Calls().Add(m_ownCall, qso), 1) << qso.call; }
 void LiveWindowsTest::Remove(const HostQso& qso) { ASSERT_EQ(Calls().Remove(qso), 1) << qso.call; }
-void LiveWindowsTest::Summary() { Calls().Result(); }
+Text LiveWindowsTest::Summary() { return Calls().Result(); }
 
 void LiveWindowsTest::ExpectSoon(const std::vector<Look>& looks) {
     std::vector<Text> seen(looks.size());
@@ -243,9 +164,11 @@ void LiveWindowsTest::ExpectSoon(const std::vector<Look>& looks) {
 
 void LiveWindowsTest::ExpectStill(const std::vector<Look>& looks) {
     Settle();
+    // What "still" means: no event marks the end of the painting that
+    // follows a refresh, so the screen gets a moment besides.
     PumpFor(300);
     std::vector<Text> seen(looks.size());
-    Observe([&] {
+    OnWorker([&] {
         for (size_t i = 0; i < looks.size(); ++i) seen[i] = looks[i].read();
     });
     for (size_t i = 0; i < looks.size(); ++i) EXPECT_EQ(seen[i], looks[i].expected) << looks[i].what;
@@ -267,72 +190,30 @@ std::vector<LiveWindowsTest::Look> LiveWindowsTest::Districts(const TextList& wo
     return looks;
 }
 
-void LiveWindowsTest::Beat() {
-    Calls().Check(m_beat.call, m_beat.band, "RTTY", m_beat.country, m_beat.continent, m_beat.areaText);
-}
-
-bool LiveWindowsTest::Observe(const std::function<void()>& look, DWORD bound, bool beat) {
-    HANDLE thread = CreateThread(nullptr, 0, &RunLook, const_cast<std::function<void()>*>(&look), 0, nullptr);
-    if (!thread) {
-        ADD_FAILURE() << "no second thread";
-        return false;
-    }
-    const DWORD start = GetTickCount();
-    bool ended = false;
-    while (!(ended = WaitPumping(thread, 20)) && GetTickCount() - start < bound)
-        if (beat) Beat();
-    if (!ended && !WaitPumping(thread, 10000)) {
-        // `look` is still in use and cannot be left behind.
-        std::fprintf(stderr, "\nA look at the windows did not end within %lu ms; the test program ends here.\n",
-                     static_cast<unsigned long>(bound));
-        std::fflush(stderr);
-        TerminateProcess(GetCurrentProcess(), 3);
-    }
-    if (!ended) ADD_FAILURE() << "a look at the windows took more than " << bound << " ms";
-    CloseHandle(thread);
-    return ended;
-}
-
-bool LiveWindowsTest::WaitUntil(const std::function<bool()>& condition, DWORD bound) {
-    bool held = false;
-    Observe([&] {
-        const DWORD start = GetTickCount();
-        while (!(held = condition()) && GetTickCount() - start < bound) Sleep(20);
-    }, bound + 10000);
-    return held;
+int LiveWindowsTest::EntryFieldCalls() {
+    int n = 0;
+    for (const HostCall& call : Host().Calls()) n += call.id == 8 ? 1 : 0;
+    return n;
 }
 
 void LiveWindowsTest::Settle() {
-    const int target = EntryTextCalls(*m_host) + 2;
-    const DWORD start = GetTickCount();
-    while (EntryTextCalls(*m_host) < target) {
-        if (GetTickCount() - start > 10000) {
-            ADD_FAILURE() << "no refresh within 10 s";
-            return;
-        }
-        Beat();
-        PumpMessagesFor(10);
-    }
+    const int target = EntryFieldCalls() + 2;
+    if (!PumpUntil([&] { return EntryFieldCalls() >= target; })) ADD_FAILURE() << "no whole refresh within " << kWaitMs << " ms";
 }
 
 void LiveWindowsTest::Quiesce() {
-    const DWORD start = GetTickCount();
-    size_t calls = m_host->Calls().size();
+    // No event tells that the window thread has nothing more to ask: a
+    // quiet spell of 200 ms stands for it (the refresh asks at once).
+    size_t calls = Host().Calls().size();
     DWORD still = GetTickCount();
-    while (GetTickCount() - still < 200 && GetTickCount() - start < 10000) {
-        PumpMessagesFor(10);
-        const size_t now = m_host->Calls().size();
-        if (now != calls) {
-            calls = now;
-            still = GetTickCount();
-        }
-    }
-}
-
-void LiveWindowsTest::PumpFor(DWORD ms) {
-    const DWORD start = GetTickCount();
-    while (GetTickCount() - start < ms) {
-        Beat();
-        PumpMessagesFor(10);
-    }
+    PumpUntil(
+        [&] {
+            const size_t now = Host().Calls().size();
+            if (now != calls) {
+                calls = now;
+                still = GetTickCount();
+            }
+            return GetTickCount() - still >= 200;
+        },
+        kWaitMs, false);
 }

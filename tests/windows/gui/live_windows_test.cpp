@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "resources/resource_ids.h"
 #include "testhost/png_writer.h"
 #include "tests/windows/gui/live_windows.h"
 
@@ -17,8 +18,6 @@ namespace {
 constexpr COLORREF kListFace = RGB(255, 250, 198);
 constexpr COLORREF kTableFace = RGB(255, 255, 198);
 constexpr COLORREF kStripe = RGB(198, 255, 255);
-
-constexpr int kInfoButtonId = 1016;
 
 // Five QSOs on 20 m: seven multipliers there (DL, K, K6, UA2/f, SU, JA, JA1).
 const HostQso kDl = Qso("DL1ABC", "20m", "DL", "EU", "", 1);
@@ -36,12 +35,12 @@ Text DxccTitle(int count, const char* band) {
 // The colour at the left end of row `row` (1..6 = band slot + 1) of the
 // info button's table, just below the row's top.
 Text TableRowColour(HWND dxcc, int row) {
-    const Picture p = CaptureFromScreen(GetDlgItem(dxcc, kInfoButtonId));
+    const Picture p = CaptureFromScreen(GetDlgItem(dxcc, IDC_MULTIPLIER_INFO));
     return ColourText(p.At(3, p.height / 7 * row + 2));
 }
 // The bottom-left corner of the info button, clear of every text.
 Text InfoCornerColour(HWND dxcc) {
-    const Picture p = CaptureFromScreen(GetDlgItem(dxcc, kInfoButtonId));
+    const Picture p = CaptureFromScreen(GetDlgItem(dxcc, IDC_MULTIPLIER_INFO));
     return ColourText(p.At(3, p.height - 3));
 }
 
@@ -133,7 +132,7 @@ SentCounts* g_sent = nullptr;
 LRESULT CALLBACK CountSent(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && g_sent) {
         const auto& m = *reinterpret_cast<const CWPSTRUCT*>(lParam);
-        if (m.message == WM_DRAWITEM && m.hwnd == g_sent->dxcc && m.wParam == kInfoButtonId) {
+        if (m.message == WM_DRAWITEM && m.hwnd == g_sent->dxcc && m.wParam == IDC_MULTIPLIER_INFO) {
             ++g_sent->infoPaints;
         } else if (m.message == WM_DRAWITEM && m.hwnd == g_sent->area) {
             for (int k = 0; k < 40; ++k)
@@ -273,7 +272,7 @@ struct LanguageCase {
     const char* picture;  // written to STATS_SCREENSHOT_DIR when it is set
     UINT codePage;        // ... in this ANSI code page only (0: any)
     const char* title;
-    const char* captions[5];  // label 1278, boxes 1014, 1016, 1015, 1017
+    const char* captions[5];  // the label, the boxes DXCC, call areas, extended, on top
 };
 const LanguageCase kLanguages[] = {
     {"SM", "setup_en.png", 0, "Setup SARTG-WW-RTTY-2017",
@@ -290,10 +289,10 @@ TEST_P(SetupLanguageTest, TheSetupWindowSpeaksTheOperatorsLanguage) {
     SetSetting("Setup_x", "10");
     SetSetting("Setup_y", "10");
     ASSERT_NO_FATAL_FAILURE(StartLog(c.ownCountry, "EU"));
-    const int ids[5] = {1278, 1014, 1016, 1015, 1017};
+    const int ids[5] = {IDC_SETUP_LABEL, IDC_SETUP_DXCC, IDC_SETUP_CALL_AREA, IDC_SETUP_DXCC_EXT, IDC_SETUP_ON_TOP};
     Text title, captions[5];
     HWND setup = m_windows.setup;
-    Observe([&] {
+    OnWorker([&] {
         title = TitleOf(setup);
         for (int i = 0; i < 5; ++i) captions[i] = TitleOf(GetDlgItem(setup, ids[i]));
     });
@@ -313,7 +312,7 @@ TEST_P(SetupLanguageTest, TheSetupWindowSpeaksTheOperatorsLanguage) {
     CreateDirectoryA(folder.c_str(), nullptr);
     Picture picture;
     PumpFor(500);  // painted and on the screen
-    Observe([&] { picture = CaptureFromScreen(setup); });
+    OnWorker([&] { picture = CaptureFromScreen(setup); });
     ASSERT_FALSE(picture.Empty());
     EXPECT_TRUE(WritePng(folder + "\\" + c.picture, picture.width, picture.height, picture.rgb)) << folder;
 }

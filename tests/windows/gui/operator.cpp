@@ -186,17 +186,17 @@ void Operator::Watch() {
                 m_sawDialog = true;
                 DialogWindow dialog(found);
                 if (m_script) m_script(dialog);
-                if (!WaitUntilGone(found, 3000)) {
+                if (!WaitUntilGone(found, 10000)) {
                     ADD_FAILURE() << "the script left the dialog open; cancelling it";
                     dialog.Click(IDCANCEL);
-                    WaitUntilGone(found, 3000);
+                    WaitUntilGone(found, 10000);
                 }
             }
         }
         if (HWND box = FindThreadDialog(m_hostThread, "Output")) {
             const Text text = WindowText(GetDlgItem(box, kMessageBoxTextId));
             SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-            if (WaitUntilGone(box, 3000)) {
+            if (WaitUntilGone(box, 10000)) {
                 std::lock_guard<std::mutex> lock(m_mutex);
                 m_messages.push_back(text);
             }

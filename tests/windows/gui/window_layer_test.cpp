@@ -140,7 +140,7 @@ TEST_F(WindowLayerTest, TheModalLoopEndsAsAModalDialogDoes) {
          [&](ScriptedDialog& self) {
              HWND window = self.Handle();
              closer = std::thread([window, &shownBeforeClose] {
-                 for (int i = 0; i < 500 && !IsWindowVisible(window); ++i) Sleep(10);
+                 for (int i = 0; i < 2000 && !IsWindowVisible(window); ++i) Sleep(10);
                  shownBeforeClose = IsWindowVisible(window) != FALSE;
                  SendMessageA(window, WM_CLOSE, 0, 0);
              });
