@@ -3,13 +3,9 @@
 #include <string_view>
 
 #include "engine/call_area.h"
+#include "engine/scoring.h"
 
 namespace {
-
-// The area key prefixes in AreaField order.
-const char* const kAreaPrefixes[4] = {"JA", "K", "VE", "VK"};
-
-Text AreaKey(int field, int digit) { return Text(kAreaPrefixes[field]) + static_cast<char>('0' + digit); }
 
 // Under the state lock.
 void TakeHints(const Text& call, int slot, MultHints& h) {
@@ -22,7 +18,7 @@ void TakeHints(const Text& call, int slot, MultHints& h) {
         SetCallArea(scratch, g_checkedCountry, g_checkedAreaText);
         int digit = -1;
         const AreaField field = SetAreaField(scratch, digit);
-        if (field != AreaField::None) h.areaKey = AreaKey(static_cast<int>(field), digit);
+        if (field != AreaField::None) h.areaKey = AreaKey(field, digit);
         for (int r = 0; r < kBandSlotCount; ++r) {
             const size_t i = static_cast<size_t>(r);
             h.contestBand[i] = g_bandRules.Contains(kBandSlotLabels[r]) != 0;
@@ -36,7 +32,7 @@ void TakeHints(const Text& call, int slot, MultHints& h) {
     const uint64_t areas = g_log.AreasOnlyElsewhere(here, labels, kBandSlotCount);
     for (int f = 0; f < 4; ++f)
         for (int d = 0; d < 10; ++d)
-            if (areas & (uint64_t{1} << (10 * f + d))) h.fillAreas.push_back(AreaKey(f, d));
+            if (areas & (uint64_t{1} << (10 * f + d))) h.fillAreas.push_back(AreaKey(static_cast<AreaField>(f), d));
 }
 
 }  // namespace
@@ -46,7 +42,7 @@ Text CallAreaKeyOf(const Text& country, const Text& areaText) {
     SetCallArea(scratch, country, areaText);
     int digit = -1;
     const AreaField field = SetAreaField(scratch, digit);
-    return field == AreaField::None ? Text() : AreaKey(static_cast<int>(field), digit);
+    return field == AreaField::None ? Text() : AreaKey(field, digit);
 }
 
 DisplaySnapshot TakeDisplaySnapshot(const Text& call, int slot, bool hints) {

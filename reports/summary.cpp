@@ -7,6 +7,7 @@
 
 #include "engine/bad_qso_file.h"
 #include "engine/contest_state.h"
+#include "engine/scoring.h"
 #include "platform/profile.h"
 #include "reports/cabrillo_log.h"
 #include "reports/summary.h"
@@ -43,8 +44,7 @@ Text SortKey(const Text& band) {
     return band.size() >= 20 ? band : Text(20 - band.size(), '0') + band;
 }
 
-// The four area families in the order of the record's fields.
-const char* const kAreaPrefixes[4] = {"JA", "K", "VE", "VK"};
+// The slot tables of the four area families, in AreaField order.
 SlotTable* const kAreaTables[4] = {&g_slotAreasJA, &g_slotAreasK, &g_slotAreasVE, &g_slotAreasVK};
 
 }  // namespace
@@ -74,24 +74,16 @@ LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownC
     std::vector<std::array<std::bitset<10>, 4>> seenAreas(bands.size());
 
     for (const CInfo& e : log) {
-        if (e.m_call.empty()) continue;
+        if (e.m_call.empty()) continue;  // a record without a call is not tallied at all
         auto found = bandIndex.find(e.m_band);
         if (found == bandIndex.end()) continue;
         BandTally& t = tally.bands[found->second];
         t.dupes += e.m_dupe;
         if (e.m_notCounted != 0) continue;
         ++t.qsos;
-        int points;
-        if (e.m_country == ownCountry) {
-            ++t.own;
-            points = 5;
-        } else if (e.m_continent == ownContinent) {
-            ++t.continent;
-            points = 10;
-        } else {
-            ++t.other;
-            points = 15;
-        }
+        const PointsClass pointsClass = PointsClassOf(e, ownCountry, ownContinent);
+        ++t.byClass[static_cast<int>(pointsClass)];
+        const int points = kPointsOf[static_cast<int>(pointsClass)];
         if (e.m_band == lastBand) tally.lastPoints = points;
         if (rates) {
             const double diff = reference - e.m_time.Days();
@@ -117,7 +109,7 @@ LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownC
             if (!seen.test(static_cast<size_t>(fields[f]))) {
                 seen.set(static_cast<size_t>(fields[f]));
                 ++t.areas[f];
-                const Text label = kAreaPrefixes[f] + Format("%i", fields[f]);
+                const Text label = AreaKey(static_cast<AreaField>(f), fields[f]);
                 t.mults.push_back(label);
                 t.areaLabels[f].push_back(label);
             }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/contest_state.h"
+#include "engine/scoring.h"
 #include "platform/text.h"
 
 // Puts band names into the summary's order: descending by their texts filled
@@ -21,12 +22,13 @@ int SummarySlotOf(const Text& band);
 struct BandTally {
     Text band;
     int slot = -1;  // SummarySlotOf(band)
-    int qsos = 0, own = 0, continent = 0, other = 0, dupes = 0;
+    int qsos = 0, dupes = 0;
+    int byClass[3] = {0, 0, 0};  // counted QSOs by PointsClass
     int entities = 0;
     int areas[4] = {0, 0, 0, 0};  // JA, K, VE, VK
     TextList mults;               // entities and area labels, first seen first
     TextList areaLabels[4];       // JA, K, VE, VK labels ("JA1", "K6")
-    int Points() const { return 5 * own + 10 * continent + 15 * other; }
+    int Points() const { return kPointsOf[0] * byClass[0] + kPointsOf[1] * byClass[1] + kPointsOf[2] * byClass[2]; }
 };
 
 // What one pass over the log gives.

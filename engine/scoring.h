@@ -1,0 +1,27 @@
+// The contest's scoring rules, in one place: what a QSO is worth and the
+// multipliers it counts for. The summary, the per-band tallies and the
+// post-contest report all score through these.
+#pragma once
+
+#include "engine/contest_state.h"
+#include "platform/text.h"
+
+// Points of a QSO by the worked station's place: 5 for the operator's own
+// entity, 10 for another entity of the own continent, 15 for any other.
+enum class PointsClass { Own = 0, Continent = 1, Other = 2 };
+constexpr int kPointsOf[3] = {5, 10, 15};
+
+PointsClass PointsClassOf(const CInfo& qso, const Text& ownCountry, const Text& ownContinent);
+inline int QsoPoints(const CInfo& qso, const Text& ownCountry, const Text& ownContinent) {
+    return kPointsOf[static_cast<int>(PointsClassOf(qso, ownCountry, ownContinent))];
+}
+
+// A stored QSO earns points and multipliers unless it is a dupe (and it
+// counts at all only with a call).
+inline bool QsoCounts(const CInfo& qso) { return !qso.m_call.empty() && qso.m_notCounted == 0; }
+
+// The entity keys of the four call-area families, in AreaField order.
+extern const char* const kAreaFamilyKeys[4];
+
+// The call-area multiplier key of a family and digit: "K6", "JA1", "VE3".
+Text AreaKey(AreaField field, int digit);
