@@ -18,6 +18,7 @@
 #include "platform/win32/dialog.h"
 #include "platform/win32/handles.h"
 #include "engine/display_snapshot.h"
+#include "engine/settings.h"
 #include "platform/text.h"
 #include "views/call_area_window.h"
 #include "views/multiplier_mult_window.h"
@@ -58,7 +59,7 @@ private:
     struct View {
         std::unique_ptr<W> window;
         int* flag;
-        const char* key;
+        const SettingKey& key;
     };
 
     void OnShowDxcc();
@@ -66,6 +67,8 @@ private:
     void OnShowCallArea();
     void OnWindowOnTop();
     void AskForRefresh();
+    template <typename W, typename P>
+    void OpenView(View<W>& view, P& pointer);
     template <typename W, typename P>
     void ToggleView(View<W>& view, P& pointer);
     template <typename W, typename P>
@@ -91,6 +94,7 @@ private:
     void ShowPages(const DisplaySnapshot& s);
 
     HICON m_icon;
+    bool m_russian = false;  // the captions' language, chosen at the opening
     Brush m_brush;
     DispatchDriver m_host;
     View<Multiplier> m_dxcc;

@@ -5,7 +5,7 @@
 
 namespace {
 
-const WindowPositionKeys kKeys{"area_x", "area_y", 10, 10};
+const WindowPositionKeys kKeys{kAreaXSetting, kAreaYSetting};
 
 const int kDistrictIds[kDistrictCount] = {
     IDC_AREA_K1, IDC_AREA_K2, IDC_AREA_K3, IDC_AREA_K4, IDC_AREA_K5,        // USA 1-5

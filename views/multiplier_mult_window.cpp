@@ -7,7 +7,7 @@
 #include "views/refresh_mode.h"
 
 namespace {
-const WindowPositionKeys kKeys{"dxcc_extended_x", "dxcc_extended_y", 10, 400};
+const WindowPositionKeys kKeys{kDxccExtXSetting, kDxccExtYSetting};
 }  // namespace
 
 Multiplier_Mult::Multiplier_Mult() : ViewWindow(IDD_MULTIPLIER_MULT, kKeys) {

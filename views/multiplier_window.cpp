@@ -4,7 +4,7 @@
 #include "views/refresh_mode.h"
 
 namespace {
-const WindowPositionKeys kKeys{"dxcc_x", "dxcc_y", 10, 400};
+const WindowPositionKeys kKeys{kDxccXSetting, kDxccYSetting};
 }  // namespace
 
 Multiplier::Multiplier() : ViewWindow(IDD_MULTIPLIER, kKeys) {
