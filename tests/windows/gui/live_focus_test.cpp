@@ -200,6 +200,8 @@ TEST_F(FocusTest, TheHostsEntryFieldKeepsTheFocusThroughEverything) {
 TEST_F(FocusTest, AClickActivatesAPluginWindow) {
     m_eachPump = nullptr;  // the focus leaves the host on purpose here
     SetSetting("Call_Area", "1");
+    SetSetting("area_x", "420");  // clear of the setup window
+    SetSetting("area_y", "10");
     ASSERT_NO_FATAL_FAILURE(StartLog("SM", "EU"));
     ASSERT_TRUE(PumpUntil([&] { return IsWindowVisible(m_windows.setup) != FALSE; }));
     const HWND area = m_windows.callArea;

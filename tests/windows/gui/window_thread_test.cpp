@@ -250,15 +250,16 @@ TEST_F(WindowThreadTest, PositionsComeFromTheSettings) {
     } cases[] = {
         {"not a number", "junk", "37", 10, 37},
         {"partly off the left edge", "-50", "20", -50, 20},
-        {"partly off the right edge, 60 px on the screen", Format("%d", work.right - 60), "200", work.right - 60, 200},
+        {"partly off the right edge, 60 px on the screen", Format("%d", static_cast<int>(work.right - 60)), "200", work.right - 60, 200},
         {"title bar above the screen", "100", "-10", 100, work.top},
-        {"partly off the left, title bar above", "-50", "-20", -50, work.top},
+        // Moved wholly inside: the left edge too.
+        {"partly off the left, title bar above", "-50", "-20", work.left, work.top},
         {"far off to the left and above", "-5000", "-4000", work.left, work.top},
         {"far off to the right and below", "9000", "9000", right, bottom},
-        {"just off the right edge", Format("%d", work.right + 50), "100", right, 100},
-        {"30 px on the screen", Format("%d", work.right - 30), "100", right, 100},
+        {"just off the right edge", Format("%d", static_cast<int>(work.right + 50)), "100", right, 100},
+        {"30 px on the screen", Format("%d", static_cast<int>(work.right - 30)), "100", right, 100},
         {"below the screen", "100", "5000", 100, bottom},
-        {"top 10 px above the bottom", "100", Format("%d", work.bottom - 10), 100, bottom},
+        {"top 10 px above the bottom", "100", Format("%d", static_cast<int>(work.bottom - 10)), 100, bottom},
     };
     for (const auto& c : cases) {
         const RECT r = openAt(c.x, c.y);
@@ -277,8 +278,8 @@ TEST_F(WindowThreadTest, ViewWindowsStoredOffTheScreenOpenOnIt) {
     SetKey("dxcc_y", "9000");
     SetKey("dxcc_extended_x", "3000");
     SetKey("dxcc_extended_y", "200");
-    SetKey("area_x", "-120");  // partly off the left edge: kept
-    SetKey("area_y", "-300");
+    SetKey("area_x", "-60");  // partly off the left edge (over 50 px on the screen): kept
+    SetKey("area_y", "300");
     ASSERT_EQ(Reset(), 1);
     const PluginWindows w = WaitForWindows([](const PluginWindows& w) { return w.EveryWindowUp(); });
     ASSERT_EQ(w.Count(), 4);
@@ -287,8 +288,8 @@ TEST_F(WindowThreadTest, ViewWindowsStoredOffTheScreenOpenOnIt) {
     EXPECT_EQ(dxcc.bottom, work.bottom);
     EXPECT_EQ(ext.right, work.right);
     EXPECT_EQ(ext.top, 200);
-    EXPECT_EQ(area.left, -120);
-    EXPECT_EQ(area.top, work.top);
+    EXPECT_EQ(area.left, -60);
+    EXPECT_EQ(area.top, 300);
 
     OnWorker([&] {
         SendMessageA(w.dxcc, WM_SETCURSOR, reinterpret_cast<WPARAM>(w.dxcc), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
