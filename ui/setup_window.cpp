@@ -40,7 +40,7 @@ Setup::Setup(HICON icon)
       m_icon(icon),
       m_dxcc{nullptr, &m_showDxcc, kDxccViewSetting},
       m_dxccExt{nullptr, &m_showDxccExt, kDxccExtViewSetting},
-      m_callArea{nullptr, &m_showCallArea, kCallAreaViewSetting} {
+      m_callArea{nullptr, &m_showCallArea, kCallAreaViewSetting, &g_callAreaWindow} {
     // The operator's focus stays in the host until they click here.
     ShowWithoutActivation();
     RouteCommand(IDC_SETUP_DXCC, [this] { OnShowDxcc(); });
@@ -90,7 +90,6 @@ bool Setup::OnInitDialog() {
     // The box shows what the views will do: they open topmost exactly when
     // it is checked.
     m_onTop = ReadSettingFlag(kOnTopSetting);
-    g_windowsOnTop = m_onTop;
     // Diagnostic: every refresh pushes everything again (views/refresh_mode.h).
     SetViewsPushEverything(ReadSettingFlag(kPushAllSetting));
     MakeTopmost();  // always, whatever "Window on top" says
@@ -111,7 +110,6 @@ bool Setup::OnInitDialog() {
     const Text& year = engine.contestYear;
     const bool russian = engine.russianUi;
     m_russian = russian;
-    g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
     const SetupTexts& texts = russian ? kRussian : kEnglish;
     SetText(Format(texts.titleFormat, year.c_str()));
     SetDlgItemTextA(Handle(), IDC_SETUP_LABEL, texts.label);
@@ -134,44 +132,44 @@ bool Setup::OnInitDialog() {
 
 // ---- The view windows ---------------------------------------------------------
 
-template <typename W, typename P>
-void Setup::CloseView(View<W>& view, P& pointer, bool abandon) {
-    pointer = nullptr;
+template <typename W>
+void Setup::CloseView(View<W>& view, bool abandon) {
+    if (view.published) *view.published = nullptr;
     std::unique_ptr<W> window = std::move(view.window);
     if (!window) return;
     if (abandon) window->AbandonWindows();
     else window->Destroy();
 }
 
-template <typename W, typename P>
-void Setup::OpenView(View<W>& view, P& pointer) {
+template <typename W>
+void Setup::OpenView(View<W>& view) {
     view.window = std::make_unique<W>();
-    pointer = view.window.get();
-    view.window->Open({g_windowsOnTop.load() != 0, m_russian, m_icon});
+    if (view.published) *view.published = view.window.get();
+    view.window->Open({m_onTop != 0, m_russian, m_icon});
 }
 
-template <typename W, typename P>
-void Setup::ToggleView(View<W>& view, P& pointer) {
+template <typename W>
+void Setup::ToggleView(View<W>& view) {
     // The window decides, not the box or the flag.
     if (view.window) {
-        CloseView(view, pointer);
+        CloseView(view);
         *view.flag = 0;
         WriteSettingFlag(view.key, false);
     } else {
-        OpenView(view, pointer);
+        OpenView(view);
         *view.flag = 1;
         WriteSettingFlag(view.key, true);
     }
     AskForRefresh();
 }
 
-template <typename W, typename P>
-void Setup::KeepViewAsFlagged(View<W>& view, P& pointer) {
+template <typename W>
+void Setup::KeepViewAsFlagged(View<W>& view) {
     if (*view.flag != 1) return;
-    if (!view.window) OpenView(view, pointer);
+    if (!view.window) OpenView(view);
     // Dismissed with Esc (hidden) or never made: the view is off.
     if (!view.window->IsVisible()) {
-        CloseView(view, pointer);
+        CloseView(view);
         *view.flag = 0;
         WriteSettingFlag(view.key, false);
         PushToControls();
@@ -179,15 +177,15 @@ void Setup::KeepViewAsFlagged(View<W>& view, P& pointer) {
 }
 
 void Setup::UpdateViews() {
-    KeepViewAsFlagged(m_dxcc, g_dxccWindow);
-    KeepViewAsFlagged(m_callArea, g_callAreaWindow);
-    KeepViewAsFlagged(m_dxccExt, g_dxccExtWindow);
+    KeepViewAsFlagged(m_dxcc);
+    KeepViewAsFlagged(m_callArea);
+    KeepViewAsFlagged(m_dxccExt);
 }
 
 void Setup::CloseViews(bool abandon) {
-    CloseView(m_dxcc, g_dxccWindow, abandon);
-    CloseView(m_callArea, g_callAreaWindow, abandon);
-    CloseView(m_dxccExt, g_dxccExtWindow, abandon);
+    CloseView(m_dxcc, abandon);
+    CloseView(m_callArea, abandon);
+    CloseView(m_dxccExt, abandon);
 }
 
 void Setup::AskForRefresh() {
@@ -195,19 +193,18 @@ void Setup::AskForRefresh() {
     Post(WM_STATS_UPDATE);
 }
 
-void Setup::OnShowDxcc() { ToggleView(m_dxcc, g_dxccWindow); }
-void Setup::OnShowDxccExt() { ToggleView(m_dxccExt, g_dxccExtWindow); }
-void Setup::OnShowCallArea() { ToggleView(m_callArea, g_callAreaWindow); }
+void Setup::OnShowDxcc() { ToggleView(m_dxcc); }
+void Setup::OnShowDxccExt() { ToggleView(m_dxccExt); }
+void Setup::OnShowCallArea() { ToggleView(m_callArea); }
 
 void Setup::OnWindowOnTop() {
     m_onTop = !m_onTop;
-    g_windowsOnTop = m_onTop;
     WriteSettingFlag(kOnTopSetting, m_onTop != 0);
     // The open views close; the refresh reopens those still switched on,
     // and they read the new choice as they open.
-    CloseView(m_dxccExt, g_dxccExtWindow);
-    CloseView(m_callArea, g_callAreaWindow);
-    CloseView(m_dxcc, g_dxccWindow);
+    CloseView(m_dxccExt);
+    CloseView(m_callArea);
+    CloseView(m_dxcc);
     PushToControls();
     AskForRefresh();
 }

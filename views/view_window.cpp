@@ -5,7 +5,6 @@
 
 #include "engine/settings.h"
 #include "platform/win32/module.h"
-#include "views/refresh_mode.h"
 
 namespace {
 
@@ -77,7 +76,7 @@ bool ViewWindow::Open(const Look& look) {
 
 void ViewWindow::ShowTitle(const Text& title) {
     if (!Handle()) return;
-    if (m_title && *m_title == title && !ViewsPushEverything()) return;
+    if (m_title && *m_title == title) return;
     if (SetText(title)) m_title = title;
     else m_title.reset();
 }

@@ -49,10 +49,12 @@ public:
     // Lets the window and its child dialogs go without destroying them
     // (ModelessDialog::Abandon).
     virtual void AbandonWindows() { Abandon(); }
-    // Sets the window's title, unless the last title set is this one
-    // (every time while the views push everything, refresh_mode.h).
+    // Sets the window's title, unless the last title set is this one.
     // Nothing before the window exists.
     void ShowTitle(const Text& title);
+    // Forgets what the window shows: the next refresh sets everything again,
+    // whether it changed or not (refresh_mode.h).
+    virtual void ForgetShown() { m_title.reset(); }
 
 protected:
     ViewWindow(int templateId, const WindowPositionKeys& keys);
