@@ -32,7 +32,6 @@ const SetupTexts kRussian{"\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8 SARTG-WW-RTTY%s"
                           "\xD0\xE0\xF1\xF8. DXCC",
                           "\xCF\xEE\xE2\xE5\xF0\xF5 \xEE\xEA\xEE\xED"};
 
-
 }  // namespace
 
 Setup::Setup(HICON icon)
