@@ -2,18 +2,22 @@
 // with the plug-in's own summary (the log replayed through the natively
 // linked plug-in), and the page's text (escaping, valid UTF-8, no outside
 // reference, an empty log).
-#include "host/contest_report.h"
+#include "report/contest_report.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/bad_qso_file.h"
+#include "plain_summary.h"
 #include "support/scratch_dir.h"
 #include "testhost/plugin_api.h"
 #include "testhost/replay.h"
 
 namespace {
+
+using Fate = QsoOutcome::Fate;
 
 // 2017-08-19 is the Saturday of a SARTG weekend.
 DateTime At(int day, int hour, int minute) { return DateTime::FromParts(2017, 8, day, hour, minute); }
@@ -41,11 +45,11 @@ HostLog StationLog() {
     return log;
 }
 
-// The report of a log whose QSOs the plug-in all stored.
+// The report of a log run through the engine.
 ContestReport ReportOf(const HostLog& log, DateTime start = DateTime::Null()) {
     ReportInput in;
     in.log = &log;
-    in.stored.assign(log.qsos.size(), true);
+    in.tally = TallyThroughEngine(log);
     in.givenStart = start;
     return BuildReport(in);
 }
@@ -107,11 +111,11 @@ TEST(ContestReport, HoursOfTheWeekendAndThePeriods) {
     const ContestReport r = ReportOf(log);
     ASSERT_EQ(r.saturday, static_cast<long long>(At(19, 0, 0).Days()));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(r.facts[i].hour, cases[i].hour) << i;
-        EXPECT_EQ(r.facts[i].inPeriod, cases[i].inPeriod) << i;
+        EXPECT_EQ(r.times[i].hour, cases[i].hour) << i;
+        EXPECT_EQ(r.times[i].inPeriod, cases[i].inPeriod) << i;
     }
-    ASSERT_EQ(r.bands.size(), 2u);  // 40m, 20m in the summary's order
-    EXPECT_EQ(r.bands[0].band, "40m");
+    ASSERT_EQ(r.tally.bands.size(), 2u);  // 40m, 20m in the summary's order
+    EXPECT_EQ(r.tally.bands[0].band, "40m");
     EXPECT_EQ(r.hourQsos[17][0], 1);
     EXPECT_EQ(r.hourQsos[7][1], 1);
     EXPECT_EQ(r.hourQsos[8][1], 1);
@@ -140,7 +144,7 @@ TEST(ContestReport, RatesOperatingTimeAndBreaks) {
     EXPECT_EQ(r.breaks[0].toMinute - r.breaks[0].fromMinute, 30);
     EXPECT_EQ(r.breaks[1].toMinute - r.breaks[1].fromMinute, 126);
     EXPECT_EQ(r.operatingMinutes, 200 - 30 - 126);
-    EXPECT_EQ(r.totalDupes, 1);
+    EXPECT_EQ(r.tally.totalDupes, 1);
 }
 
 TEST(ContestReport, BandFillAndContinents) {
@@ -206,6 +210,25 @@ TEST(PlainSummary, ReadsOnlyASummary) {
     for (const Text& text : bad) EXPECT_FALSE(ReadPlainSummary(text, s)) << text;
 }
 
+// The tally against the plug-in's summary: every band's row, the totals, the
+// dupes, the refused QSOs and the score.
+void ExpectSameFigures(const ReportTally& t, const SummaryFigures& s) {
+    ASSERT_EQ(t.bands.size(), s.bands.size());
+    for (size_t b = 0; b < t.bands.size(); ++b) {
+        const BandFigures& f = t.bands[b];
+        EXPECT_EQ(f.band, s.bands[b].band);
+        EXPECT_EQ(f.qsos, s.bands[b].qsos) << f.band;
+        EXPECT_EQ(f.points, s.bands[b].points) << f.band;
+        EXPECT_EQ(f.entities, s.bands[b].entities) << f.band;
+        for (int a = 0; a < 4; ++a) EXPECT_EQ(f.areas[a], s.bands[b].areas[a]) << f.band << " family " << a;
+    }
+    EXPECT_EQ(t.totalQsos, s.total.qsos);
+    EXPECT_EQ(t.totalPoints, s.total.points);
+    EXPECT_EQ(t.totalDupes, s.dupes);
+    EXPECT_EQ(t.refused, s.bad);
+    EXPECT_EQ(t.score, s.score);
+}
+
 // The report must agree with the plug-in: a log with every kind of QSO the
 // plug-in judges, replayed through it.
 TEST(ContestReport, AgreesWithThePluginsSummary) {
@@ -234,23 +257,21 @@ TEST(ContestReport, AgreesWithThePluginsSummary) {
     PluginLibrary library;
     ASSERT_TRUE(library.Load("", nullptr));
     const ReplayRecord record = ReplayForReport(library.Api(), log, scratch.path() + "/");
-    ReportInput in;
-    in.log = &log;
-    in.stored = record.stored;
-    ASSERT_TRUE(ReadPlainSummary(record.summary, in.summary)) << record.summary;
-    in.haveSummary = true;
-    const ContestReport r = BuildReport(in);
-    for (const Text& m : r.mismatches) ADD_FAILURE() << m;
-    EXPECT_EQ(r.refused, 3);
-    EXPECT_EQ(r.facts[5].reason, "band not in the contest");
-    EXPECT_EQ(r.facts[6].reason, "mode not RTTY");
-    EXPECT_EQ(r.facts[16].reason, "no received serial number");
-    EXPECT_TRUE(r.facts[1].fate == QsoFate::Dupe && r.facts[2].fate == QsoFate::Counted);
-    EXPECT_EQ(r.facts[1].dupeOf, 0);
-    EXPECT_TRUE(r.facts[14].fate == QsoFate::NoCall);
-    EXPECT_EQ(r.untimed, 1);
-    EXPECT_EQ(r.score, in.summary.score);
     library.Unload();
+    SummaryFigures summary;
+    ASSERT_TRUE(ReadPlainSummary(record.summary, summary)) << record.summary;
+    const ContestReport r = ReportOf(log);
+    ExpectSameFigures(r.tally, summary);
+    for (size_t i = 0; i < log.qsos.size(); ++i)
+        EXPECT_EQ(r.tally.outcomes[i].fate != Fate::Refused, record.stored[i]) << i;
+    EXPECT_EQ(r.tally.refused, 3);
+    EXPECT_STREQ(r.tally.outcomes[5].reason, BadQsoFile::kWrongBand);
+    EXPECT_STREQ(r.tally.outcomes[6].reason, BadQsoFile::kWrongMode);
+    EXPECT_STREQ(r.tally.outcomes[16].reason, BadQsoFile::kNoRxNumber);
+    EXPECT_TRUE(r.tally.outcomes[1].fate == Fate::Dupe && r.tally.outcomes[2].fate == Fate::Counted);
+    EXPECT_TRUE(r.tally.outcomes[1].repeats.SameAs(log.qsos[0].time));
+    EXPECT_TRUE(r.tally.outcomes[14].fate == Fate::NoCall);
+    EXPECT_EQ(r.untimed, 1);
 }
 
 TEST(ReportText, CleanUtf8AndMarkup) {
@@ -282,7 +303,7 @@ TEST(ReportPage, TextsFromTheLogAreEscapedAndThePageStandsAlone) {
                 Q(At(19, 9, 0), "20m", "]]>&#x0;", "DL", "EU"), Q(t, "20m", "<svg onload=x>")};
     ReportInput in;
     in.log = &log;
-    in.stored.assign(log.qsos.size(), true);
+    in.tally = TallyThroughEngine(log);
     in.logName = "log\xFF<1>.cbr";
     in.station = {{"Name", "V\xE9rosi <script>"}};
     const Text page = RenderReportHtml(BuildReport(in));
@@ -306,7 +327,7 @@ TEST(ReportPage, EmptyLogAndLogWithoutTimes) {
         in.log = log;
         const ContestReport r = BuildReport(in);
         EXPECT_EQ(r.saturday, -1);
-        EXPECT_EQ(r.totalQsos, 0);
+        EXPECT_EQ(r.tally.totalQsos, 0);
         const Text page = RenderReportHtml(r);
         EXPECT_NE(page.find("No QSO has a time"), Text::npos);
         EXPECT_NE(page.find("</html>"), Text::npos);
@@ -316,7 +337,7 @@ TEST(ReportPage, EmptyLogAndLogWithoutTimes) {
     untimed.qsos = {Q(DateTime::Invalid(), "20m", "DL1A"), Q(DateTime::Null(), "40m", "DL1A")};
     const ContestReport r = ReportOf(untimed);
     EXPECT_EQ(r.untimed, 2);
-    EXPECT_EQ(r.totalQsos, 2);
+    EXPECT_EQ(r.tally.totalQsos, 2);
     const Text page = RenderReportHtml(r);
     EXPECT_NE(page.find("No QSO has a time"), Text::npos);
 }
