@@ -210,6 +210,57 @@ TEST(PlainSummary, ReadsOnlyASummary) {
     for (const Text& text : bad) EXPECT_FALSE(ReadPlainSummary(text, s)) << text;
 }
 
+// What the engine says of each QSO, in log order: its fate, points and the
+// multipliers it brings to its band.
+TEST(EngineTally, EachQsosOutcome) {
+    struct Case {
+        HostQso qso;
+        Fate fate;
+        int points;
+        bool newEntity;
+        const char* area;
+        bool newArea;
+    };
+    const DateTime t = At(19, 1, 0);
+    const Case cases[] = {
+        {Q(t, "20m", "DL1A"), Fate::Counted, 10, true, "", false},
+        {Q(t, "20m", "DL2A"), Fate::Counted, 10, false, "", false},              // entity already on 20m
+        {Q(t, "40m", "DL2A"), Fate::Counted, 10, true, "", false},               // new on 40m
+        {Q(t, "20m", "SM0A", "SM", "EU"), Fate::Counted, 5, true, "", false},    // own entity
+        {Q(t, "20m", "W6AA", "K", "NA", "6"), Fate::Counted, 15, true, "K6", true},
+        {Q(t, "20m", "W6AB", "K", "NA", "6"), Fate::Counted, 15, false, "K6", false},
+        {Q(t, "20m", "W7AB", "K", "NA", "7"), Fate::Counted, 15, false, "K7", true},
+        {Q(t, "20m", "VE3A", "VE", "NA", "VE3/1"), Fate::Counted, 15, true, "VE1", true},  // the last digit
+        {Q(t, "20m", "KH6A", "KH6", "OC", "6"), Fate::Counted, 15, true, "", false},      // no area family
+        {Q(t, "20m", "W6AA", "K", "NA", "6"), Fate::Dupe, 0, false, "", false},
+        {Q(t, "20m", ""), Fate::NoCall, 0, false, "", false},
+        {Q(t, "160m", "DL3A"), Fate::Refused, 0, false, "", false},
+    };
+    HostLog log = StationLog();
+    for (const Case& c : cases) log.qsos.push_back(c.qso);
+    const ReportTally tally = TallyThroughEngine(log);
+    ASSERT_EQ(tally.outcomes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QsoOutcome& o = tally.outcomes[i];
+        EXPECT_EQ(o.fate, cases[i].fate) << i;
+        EXPECT_EQ(o.points, cases[i].points) << i;
+        EXPECT_EQ(o.newEntity, cases[i].newEntity) << i;
+        EXPECT_EQ(o.area, cases[i].area) << i;
+        EXPECT_EQ(o.newArea, cases[i].newArea) << i;
+    }
+    // The 20m multipliers in the order they were counted, each with its QSO.
+    const BandFigures& b20 = tally.bands.back();
+    ASSERT_EQ(b20.band, "20m");
+    std::vector<std::pair<Text, size_t>> mults;
+    for (const BandMult& m : b20.mults) mults.emplace_back(m.mult.label, m.qso);
+    EXPECT_EQ(mults, (std::vector<std::pair<Text, size_t>>{
+                         {"DL", 0}, {"SM", 3}, {"K", 4}, {"K6", 4}, {"K7", 6}, {"VE", 7}, {"VE1", 7}, {"KH6", 8}}));
+    EXPECT_EQ(b20.areas[static_cast<int>(AreaField::K)], 2);
+    EXPECT_EQ(b20.dupes, 1);
+    EXPECT_EQ(tally.refused, 1);
+    EXPECT_EQ(tally.totalMults, 9);  // 8 on 20m, DL on 40m
+}
+
 // The tally against the plug-in's summary: every band's row, the totals, the
 // dupes, the refused QSOs and the score.
 void ExpectSameFigures(const ReportTally& t, const SummaryFigures& s) {
