@@ -137,13 +137,13 @@ void ComparisonPage::ScoreCharts() {
         for (const ScorePoint& p : m_c.scoreOverTime[k]) maximum = std::max(maximum, p.score);
     // The axis counts thousands once the scores reach six figures.
     const long long scale = maximum >= 100000 ? 1000 : 1;
-    const Text unit = scale == 1 ? "score" : "score (thousands)";
+    const Text unit = scale == 1 ? "" : " (thousands)";
     const int step = NiceStep(static_cast<int>((maximum + scale - 1) / scale), 6);
     const int top = AxisTop(static_cast<int>((maximum + scale - 1) / scale), step);
     const double height = 340, plotTop = 30, plotBottom = height - 46;
     SvgWriter svg(kChartWidth, height, "The score of each log over the contest");
     PeriodShading(svg, plotTop, plotBottom, true);
-    YAxis(svg, plotTop, plotBottom, top, step, unit);
+    YAxis(svg, plotTop, plotBottom, top, step, "score" + unit);
     for (int k = 0; k < 2; ++k)
         if (!m_c.scoreOverTime[k].empty())
             svg.Element("polyline", {{"fill", "none"}, {"stroke", kLogColours[k]}, {"stroke-width", 2.2},
@@ -186,7 +186,7 @@ void ComparisonPage::DifferenceChart(long long scale, const Text& unit) {
     }
     svg.Element("text", {{"class", "ylabel"}, {"transform", "translate(14 " + SvgNumber(zero) + ") rotate(-90)"},
                          {"text-anchor", "middle"}},
-                "difference, " + unit);
+                "lead" + unit);
     if (!difference.empty()) {
         Text points = SvgNumber(WeekendX(static_cast<double>(std::max(0LL, difference.front().offset)))) + "," +
                       SvgNumber(zero);
