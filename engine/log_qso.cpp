@@ -26,13 +26,13 @@ void JudgeStored(const CInfo& record, QsoOutcome& out) {
     out.fate = QsoOutcome::Fate::Counted;
     out.points = QsoPoints(record, g_ownCountry, g_ownContinent);
     out.entity = record.m_country;
-    out.newEntity = !g_log.HasBandCountry(record.m_band, out.entity);
+    out.newEntity = !g_log.ScoresBandCountry(record.m_band, out.entity);
     int digit = -1;
     const AreaField field = SetAreaField(record, digit);
     if (field != AreaField::None) {
         out.areaField = field;
         out.area = AreaKey(field, digit);
-        out.newArea = !g_log.HasBandArea(record.m_band, field, digit);
+        out.newArea = !g_log.ScoresBandArea(record.m_band, field, digit);
     }
 }
 

@@ -325,6 +325,28 @@ TEST(ContestReport, AgreesWithThePluginsSummary) {
     EXPECT_EQ(r.untimed, 1);
 }
 
+// A record that does not score (stored without a call, or a dupe the host
+// gave another entity and area than its first QSO) brings no multiplier: the
+// first scoring QSO of that entity or area on the band does, as in the summary.
+TEST(EngineTally, OnlyScoringQsosBringMultipliers) {
+    testsupport::ScratchDir scratch;
+    HostLog log = StationLog();
+    const DateTime t = At(19, 1, 0);
+    log.qsos = {Q(t, "40m", "", "DL", "EU"),  Q(t, "40m", "W1AW", "K", "NA", "1"),
+                Q(t, "40m", "W1AW", "VE", "NA", "2"),  // a dupe, whatever the host says of it
+                Q(t, "40m", "DL1ABC", "DL", "EU"), Q(t, "40m", "VE2A", "VE", "NA", "2")};
+    const ReportTally tally = TallyThroughEngine(log);
+    EXPECT_EQ(tally.outcomes[2].fate, Fate::Dupe);
+    EXPECT_TRUE(tally.outcomes[3].newEntity);
+    EXPECT_TRUE(tally.outcomes[4].newEntity && tally.outcomes[4].newArea);
+    PluginLibrary library;
+    ASSERT_TRUE(library.Load("", nullptr));
+    const ReplayRecord record = ReplayForReport(library.Api(), log, scratch.path() + "/");
+    SummaryFigures summary;
+    ASSERT_TRUE(ReadPlainSummary(record.summary, summary)) << record.summary;
+    ExpectSameFigures(tally, summary);
+}
+
 TEST(ReportText, CleanUtf8AndMarkup) {
     struct Case {
         Text in, clean;
