@@ -127,11 +127,7 @@ Text ComparisonPage::ScorePath(const std::vector<ScorePoint>& points, double plo
 }
 
 void ComparisonPage::ScoreCharts() {
-    m_out += "<section id=\"score\"><h2>The score over the contest</h2>";
-    if (!Timed()) {
-        m_out += "<p>No QSO has a time.</p></section>\n";
-        return;
-    }
+    if (!OpenTimedSection(m_out, "score", "The score over the contest", Timed())) return;
     long long maximum = 1;
     for (int k = 0; k < 2; ++k)
         for (const ScorePoint& p : m_c.scoreOverTime[k]) maximum = std::max(maximum, p.score);
@@ -206,11 +202,7 @@ void ComparisonPage::DifferenceChart(long long scale, const Text& unit) {
 }
 
 void ComparisonPage::HourChart() {
-    m_out += "<section id=\"hours\"><h2>QSOs per hour</h2>";
-    if (!Timed()) {
-        m_out += "<p>No QSO has a time.</p></section>\n";
-        return;
-    }
+    if (!OpenTimedSection(m_out, "hours", "QSOs per hour", Timed())) return;
     std::vector<int> perHour[2];
     int maximum = 1;
     for (int k = 0; k < 2; ++k) {

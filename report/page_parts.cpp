@@ -118,6 +118,12 @@ double LegendEntry(SvgWriter& svg, double x, double y, const Text& colour, const
     return x + 30 + 8.0 * static_cast<double>(std::min<size_t>(text.size(), 24));
 }
 
+bool OpenTimedSection(Text& out, const char* id, const char* heading, bool timed) {
+    out += Format("<section id=\"%s\"><h2>%s</h2>", id, heading);
+    if (!timed) out += "<p>No QSO has a time.</p></section>\n";
+    return timed;
+}
+
 Text PageHead(const Text& title, const Text& heading, const Text& subtitle) {
     Text out = "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
                "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">";

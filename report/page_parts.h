@@ -40,6 +40,10 @@ void YAxis(SvgWriter& svg, double top, double bottom, int maximum, int step, con
 // A legend entry at (x, y): a swatch and its text; the x after it.
 double LegendEntry(SvgWriter& svg, double x, double y, const Text& colour, const Text& text);
 
+// Opens a section (`id`, its heading); without a QSO with a time it says so,
+// closes the section and gives false.
+bool OpenTimedSection(Text& out, const char* id, const char* heading, bool timed);
+
 // The page up to its first section: doctype, head with the style, <main>
 // and the heading (plain texts, escaped here).
 Text PageHead(const Text& title, const Text& heading, const Text& subtitle);

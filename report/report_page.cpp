@@ -29,6 +29,7 @@ private:
     void SummaryTable();
     void HourChart();
     void MultChart();
+    void MultTable();
     void Rates();
     void OnTheAir();
     void Continents();
@@ -136,11 +137,7 @@ void Page::SummaryTable() {
 }
 
 void Page::HourChart() {
-    m_out += "<section id=\"hours\"><h2>QSOs per hour by band</h2>";
-    if (m_r.saturday < 0) {
-        m_out += "<p>No QSO has a time.</p></section>\n";
-        return;
-    }
+    if (!OpenTimedSection(m_out, "hours", "QSOs per hour by band", m_r.saturday >= 0)) return;
     int maximum = 0;
     for (const auto& hour : m_r.hourQsos) {
         int sum = 0;
@@ -189,11 +186,7 @@ void Page::HourChart() {
 }
 
 void Page::MultChart() {
-    m_out += "<section id=\"mults\"><h2>Multipliers over the contest</h2>";
-    if (m_r.saturday < 0) {
-        m_out += "<p>No QSO has a time.</p></section>\n";
-        return;
-    }
+    if (!OpenTimedSection(m_out, "mults", "Multipliers over the contest", m_r.saturday >= 0)) return;
     int bandMaximum = 1;
     for (const auto& steps : m_r.multSteps)
         if (!steps.empty()) bandMaximum = std::max(bandMaximum, steps.back().count);
@@ -243,7 +236,11 @@ void Page::MultChart() {
     TimeAxis(svg, plotBottom, m_r.saturday);
     Legend(svg, 14, true);
     m_out += svg.Finish();
+    MultTable();
+}
 
+// Each band's multipliers and when its last new one came.
+void Page::MultTable() {
     m_out += "<table><tr><th>Band</th><th>DXCC</th><th>Call areas</th><th>Multipliers</th><th>Last new one</th></tr>";
     for (size_t b = 0; b < m_t.bands.size(); ++b) {
         const BandFigures& f = m_t.bands[b];
@@ -257,11 +254,7 @@ void Page::MultChart() {
 }
 
 void Page::Rates() {
-    m_out += "<section id=\"rates\"><h2>Rates, operating time and breaks</h2>";
-    if (!m_r.anyTimed) {
-        m_out += "<p>No QSO has a time.</p></section>\n";
-        return;
-    }
+    if (!OpenTimedSection(m_out, "rates", "Rates, operating time and breaks", m_r.anyTimed)) return;
     m_out += "<table>";
     auto rate = [&](const char* what, const RateWindow& w, int minutes) {
         m_out += Format("<tr><td>%s</td><td>%d QSOs</td><td>%d QSOs/hour</td><td class=\"l\">%s</td></tr>", what,
