@@ -71,6 +71,17 @@ int NiceStep(int maximum, int ticks) {
 
 int AxisTop(int maximum, int step) { return ((std::max(maximum, 1) + step - 1) / step) * step; }
 
+Text PeriodsText() {
+    const char* const kCount[] = {"no", "one", "two", "three", "four", "five"};
+    Text list;
+    for (int p = 0; p < kPeriodCount; ++p) {
+        const int from = kPeriodStartHour[p] % 24, to = (kPeriodStartHour[p] + kPeriodHours) % 24;
+        list += Text(p == 0 ? "" : p + 1 == kPeriodCount ? " and " : ", ") + kWeekdayNames[kPeriodStartHour[p] / 24] +
+                Format(" %02d\xE2\x80\x93%02d", from, to == 0 ? 24 : to);
+    }
+    return Format("%s periods (%s UTC)", kPeriodCount <= 5 ? kCount[kPeriodCount] : "the", list.c_str());
+}
+
 double WeekendX(double minuteOffset) { return kChartLeft + kPlotWidth * minuteOffset / (kWeekendHours * 60.0); }
 
 void PeriodShading(SvgWriter& svg, double top, double bottom, bool labels) {

@@ -29,6 +29,8 @@ int NiceStep(int maximum, int ticks);
 // `maximum` rounded up to a whole number of steps.
 int AxisTop(int maximum, int step);
 
+// "three periods (Saturday 00-08, Saturday 16-24 and Sunday 08-16 UTC)", with en dashes.
+Text PeriodsText();
 // x of a minute offset from the weekend's Saturday 00:00.
 double WeekendX(double minuteOffset);
 // The contest's periods shaded between `top` and `bottom`, with their names.

@@ -168,10 +168,9 @@ void Page::HourChart() {
     m_out += svg.Finish();
 
     const size_t outside = m_r.outsidePeriods.size();
-    m_out += Format("<p><b>%s</b> of %s counted QSOs (%s points) fall outside the three periods (Saturday 00\xE2\x80\x93"
-                    "08, Saturday 16\xE2\x80\x93" "24 and Sunday 08\xE2\x80\x93" "16 UTC)",
+    m_out += Format("<p><b>%s</b> of %s counted QSOs (%s points) fall outside the %s",
                     Thousands(static_cast<long long>(outside)).c_str(), Thousands(m_t.totalQsos).c_str(),
-                    Thousands(m_r.outsidePoints).c_str());
+                    Thousands(m_r.outsidePoints).c_str(), PeriodsText().c_str());
     if (m_r.outsideWeekend) m_out += Format(", %d of them outside the weekend (not drawn)", m_r.outsideWeekend);
     m_out += ".";
     if (m_r.untimed) m_out += Format(" %d counted QSOs have no valid time.", m_r.untimed);
