@@ -426,20 +426,18 @@ void Page::QsoRows(const std::vector<size_t>& qsos, bool reason) {
 
 void Page::Problems() {
     m_out += "<section id=\"problems\"><h2>Refused QSOs and dupes</h2>";
-    if (m_r.refusedQsos.empty()) {
-        m_out += "<p>No QSO refused.</p>";
-    } else {
-        m_out += Format("<p>%d QSOs refused (they earn nothing and appear in the bad-QSO file):</p>",
-                        static_cast<int>(m_r.refusedQsos.size()));
-        QsoRows(m_r.refusedQsos, true);
-    }
-    if (m_r.dupeQsos.empty()) {
-        m_out += "<p>No dupes.</p>";
-    } else {
-        m_out += Format("<p>%d dupes (the same call on the same band and mode again; they earn nothing):</p>",
-                        static_cast<int>(m_r.dupeQsos.size()));
-        QsoRows(m_r.dupeQsos, true);
-    }
+    auto list = [&](const std::vector<size_t>& qsos, const char* none, const char* some) {
+        if (qsos.empty()) {
+            m_out += none;
+            return;
+        }
+        m_out += Format(some, static_cast<int>(qsos.size()));
+        QsoRows(qsos, true);
+    };
+    list(m_r.refusedQsos, "<p>No QSO refused.</p>",
+         "<p>%d QSOs refused (they earn nothing and appear in the bad-QSO file):</p>");
+    list(m_r.dupeQsos, "<p>No dupes.</p>",
+         "<p>%d dupes (the same call on the same band and mode again; they earn nothing):</p>");
     m_out += "</section>\n";
 }
 
