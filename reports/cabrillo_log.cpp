@@ -2,18 +2,12 @@
 
 #include "engine/contest_state.h"
 #include "engine/front_end.h"
-#include "platform/profile.h"
+#include "engine/settings.h"
 #include "platform/text_file.h"
 
 namespace {
 
 const char* const kQsoLineFormat = "QSO: %5i %2s %s %-13s 599 %-5s  %-12s  599 %s\r\n";
-
-Text ReadKey(const char* key, const Text& defaultValue = Text()) {
-    return ReadProfileTextFull(g_iniPath, g_iniSection, key, defaultValue);
-}
-
-void WriteKey(const char* key, const Text& value) { WriteProfileText(g_iniPath, g_iniSection, key, value); }
 
 Text Tag(const char* tag, const Text& value) { return Text(tag) + ": " + value + "\r\n"; }
 
@@ -95,13 +89,13 @@ CabrilloHeader HeaderFromSettings(const Text& stationCall, const Text& lastOverl
     CabrilloHeader h;
     h.callsign = stationCall;
     // Read in full: a long soapbox in stored form is the usual victim of a cut.
-    h.operators = ReadKey("Operators", stationCall);
-    h.name = ReadKey("Name");
-    h.address = ReadKey("Address");
-    h.addressCity = ReadKey("Address-City");
-    h.addressPostalCode = ReadKey("Address-PostalCode");
-    h.addressCountry = ReadKey("Address-Country");
-    h.claimed = ReadKey("Claimed");
+    h.operators = ReadSettingText(kOperatorsSetting, stationCall);
+    h.name = ReadSettingText(kNameSetting);
+    h.address = ReadSettingText(kAddressSetting);
+    h.addressCity = ReadSettingText(kAddressCitySetting);
+    h.addressPostalCode = ReadSettingText(kAddressPostalCodeSetting);
+    h.addressCountry = ReadSettingText(kAddressCountrySetting);
+    h.claimed = ReadSettingText(kClaimedSetting);
     h.contest = "SARTG-WW-RTTY";
     h.categoryOperator = "SINGLE-OP";
     h.categoryMode = "RTTY";
@@ -109,9 +103,9 @@ CabrilloHeader HeaderFromSettings(const Text& stationCall, const Text& lastOverl
     h.categoryPower = "HIGH";
     h.categoryTransmitter = "ONE";
     h.categoryOverlay = lastOverlay;
-    h.email = ReadKey("Email");
-    h.club = ReadKey("Club");
-    h.soapBox = ToDisplay(SoapBoxStored{ReadKey("SoapBox")});
+    h.email = ReadSettingText(kEmailSetting);
+    h.club = ReadSettingText(kClubSetting);
+    h.soapBox = ToDisplay(SoapBoxStored{ReadSettingText(kSoapBoxSetting)});
     return h;
 }
 
@@ -130,18 +124,18 @@ CabrilloHeader TakenBack(const CabrilloHeader& edited, const CabrilloHeader& bef
 }
 
 void StoreHeader(const CabrilloHeader& h) {
-    WriteKey("Operators", h.operators);
-    WriteKey("Name", h.name);
-    WriteKey("Address", h.address);
-    WriteKey("Address-City", h.addressCity);
-    WriteKey("Address-PostalCode", h.addressPostalCode);
-    WriteKey("Address-Country", h.addressCountry);
-    WriteKey("Category", h.categoryOperator);
-    WriteKey("Category_Overlay", h.categoryOverlay);
-    WriteKey("Contest", h.contest);
-    WriteKey("Email", h.email);
-    WriteKey("Club", h.club);
-    WriteKey("SoapBox", ToStored(h.soapBox).text);
+    WriteSettingText(kOperatorsSetting, h.operators);
+    WriteSettingText(kNameSetting, h.name);
+    WriteSettingText(kAddressSetting, h.address);
+    WriteSettingText(kAddressCitySetting, h.addressCity);
+    WriteSettingText(kAddressPostalCodeSetting, h.addressPostalCode);
+    WriteSettingText(kAddressCountrySetting, h.addressCountry);
+    WriteSettingText(kCategorySetting, h.categoryOperator);
+    WriteSettingText(kCategoryOverlaySetting, h.categoryOverlay);
+    WriteSettingText(kContestSetting, h.contest);
+    WriteSettingText(kEmailSetting, h.email);
+    WriteSettingText(kClubSetting, h.club);
+    WriteSettingText(kSoapBoxSetting, ToStored(h.soapBox).text);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include "ui/setup_window.h"
 #include "ui/ui_state.h"
 #include "ui/window_thread.h"
+#include "views/refresh_mode.h"
 
 namespace {
 
@@ -35,26 +36,41 @@ void Setup::OnStatsUpdate() {
 
     const std::optional<Text> call = AskEntryCall();
     if (!call) return;
-    ShowCallBeingTyped(*call);
-    if (PartlyTyped(*call)) return;  // nothing else moves while a call is typed
+    g_currentCall = *call;
+    if (PartlyTyped(*call)) {
+        // Nothing else moves while a call is typed; the list's next paint
+        // shows the call.
+        ShowCallBeingTyped(*call);
+        return;
+    }
 
     const std::optional<std::optional<double>> frequency = AskFrequency();
-    if (!frequency) return;
+    if (!frequency) {
+        ShowCallBeingTyped(*call);
+        return;
+    }
     const int slot = *frequency ? BandSlotOfFrequency(**frequency) : -1;
     // A frequency outside the bands keeps the lists of the band last shown.
     const DisplaySnapshot s = TakeDisplaySnapshot(*call, slot >= 0 ? slot : g_currentBand, MultHintsOn());
+    // Diagnostic: every view sets everything again (views/refresh_mode.h).
+    if (ViewsPushEverything()) ForgetWhatViewsShow();
 
     InfoButtonState info = WorkedWithState(*call, s);
-    ShowWorkedWith(info, s);
+    if (slot >= 0) info.band = slot;
+    ShowWorkedWithTitle(s, *call);
     if (*frequency) FollowFrequency(**frequency);
-    if (slot < 0) return;
+    if (slot < 0) {
+        // No band: the titles, districts and pages stay as they are, and the
+        // list's next paint shows the table.
+        ShowWorkedWith(std::move(info), Multiplier::Repaint::Later);
+        return;
+    }
     g_currentBand = slot;
-    info.band = slot;
 
     ShowTitles(s, slot);
-    ShowDistricts(s, slot);
+    ShowDistricts(s);
     ShowPages(s);
-    if (Multiplier* dxcc = m_dxcc.window.get()) dxcc->ShowState(std::move(info));
+    ShowWorkedWith(std::move(info), Multiplier::Repaint::Now);
 }
 
 // ---- Asking the host --------------------------------------------------------------
@@ -94,12 +110,11 @@ void Setup::FollowFrequency(double hertz) {
 // ---- Showing --------------------------------------------------------------------
 
 void Setup::ShowCallBeingTyped(const Text& call) {
-    g_currentCall = call;
-    if (Multiplier* dxcc = m_dxcc.window.get()) {
-        InfoButtonState info = dxcc->m_infoButton.State();
-        info.call = call;
-        dxcc->m_infoButton.SetState(std::move(info));
-    }
+    Multiplier* dxcc = m_dxcc.window.get();
+    if (!dxcc) return;
+    InfoButtonState info = dxcc->State();
+    info.call = call;
+    dxcc->ShowState(std::move(info), Multiplier::Repaint::Later);
 }
 
 InfoButtonState Setup::WorkedWithState(const Text& call, const DisplaySnapshot& s) {
@@ -117,11 +132,19 @@ InfoButtonState Setup::WorkedWithState(const Text& call, const DisplaySnapshot& 
     return info;
 }
 
-void Setup::ShowWorkedWith(const InfoButtonState& info, const DisplaySnapshot& s) {
+void Setup::ShowWorkedWithTitle(const DisplaySnapshot& s, const Text& call) {
     Multiplier* dxcc = m_dxcc.window.get();
-    if (!dxcc) return;
-    dxcc->m_infoButton.SetState(info);
-    if (!info.call.empty()) dxcc->ShowTitle(WorkedWithTitle(s.russianUi, s.contestYear, info.call));
+    if (dxcc && !call.empty()) dxcc->ShowTitle(WorkedWithTitle(s.russianUi, s.contestYear, call));
+}
+
+void Setup::ShowWorkedWith(InfoButtonState info, Multiplier::Repaint repaint) {
+    if (Multiplier* dxcc = m_dxcc.window.get()) dxcc->ShowState(std::move(info), repaint);
+}
+
+void Setup::ForgetWhatViewsShow() {
+    if (Multiplier* dxcc = m_dxcc.window.get()) dxcc->ForgetShown();
+    if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->ForgetShown();
+    if (Call_Area* area = m_callArea.window.get()) area->ForgetShown();
 }
 
 void Setup::ShowTitles(const DisplaySnapshot& s, int slot) {
@@ -132,11 +155,9 @@ void Setup::ShowTitles(const DisplaySnapshot& s, int slot) {
     if (Call_Area* area = m_callArea.window.get()) area->ShowTitle(CallAreaTitle(s.russianUi, label));
 }
 
-void Setup::ShowDistricts(const DisplaySnapshot& s, int slot) {
+void Setup::ShowDistricts(const DisplaySnapshot& s) {
     Call_Area* area = m_callArea.window.get();
     if (!area) return;
-    const bool newBand = slot != g_areaBand;
-    g_areaBand = slot;
     // The districts show the band's lists as they are now: marked when
     // listed, green again when a removal took them out of the lists (a
     // refresh between the removal and the next summary may have marked them
@@ -148,7 +169,7 @@ void Setup::ShowDistricts(const DisplaySnapshot& s, int slot) {
             if (k < 0) continue;
             listed[k] = true;
         }
-    area->ShowDistricts(listed, DistrictHints(s.hints), newBand);
+    area->ShowDistricts(listed, DistrictHints(s.hints));
 }
 
 void Setup::ShowPages(const DisplaySnapshot& s) {

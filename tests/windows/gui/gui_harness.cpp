@@ -101,6 +101,7 @@ bool GuiPluginTest::PumpUntil(const std::function<bool()>& condition, DWORD boun
         if (GetTickCount() - start > bound) return false;
         if (beat) Beat();
         PumpMessagesFor(20);
+        if (m_eachPump) m_eachPump();
     }
     return true;
 }
@@ -110,6 +111,7 @@ void GuiPluginTest::PumpFor(DWORD ms) {
     while (GetTickCount() - start < ms) {
         Beat();
         PumpMessagesFor(20);
+        if (m_eachPump) m_eachPump();
     }
 }
 
@@ -121,8 +123,10 @@ bool GuiPluginTest::OnWorker(const std::function<void()>& work, DWORD bound, boo
     }
     const DWORD start = GetTickCount();
     bool ended = false;
-    while (!(ended = WaitPumping(thread, 20)) && GetTickCount() - start < bound)
+    while (!(ended = WaitPumping(thread, 20)) && GetTickCount() - start < bound) {
+        if (m_eachPump) m_eachPump();
         if (beat) Beat();
+    }
     if (!ended && !WaitPumping(thread, 10000)) {
         // `work` is still in use and cannot be left behind.
         std::fprintf(stderr, "\n%s: work on the plug-in's windows did not end within %lu ms; the test program ends here.\n",
