@@ -1,0 +1,248 @@
+// GetResult0 of the real Stats.dll under Wine, the host's statistics window
+// asking for the summary, on logs of 1,000 and 30,000 QSOs:
+//   nothing changed     GetResult0 again, nothing logged or removed since
+//   one new QSO         AddData0 of one new QSO, then GetResult0 (timed alone)
+//   one removal         RemoveData0 of one QSO from anywhere in the log, then
+//                       GetResult0 (timed alone)
+// beside one settings write of a number (WritePrivateProfileStringA into the
+// plug-in's settings file, as "Claimed" is written), the cost a summary paid
+// on every call when it wrote its score each time. Each figure is the median
+// of many single calls (200 by default), timed with QueryPerformanceCounter.
+//
+// The host's settings file names a version that never starts the plug-in's
+// windows, so only the host's thread runs.
+//
+// It prints figures; it is not a test. Run it from the windows build:
+//     scripts/wine-run build/windows/bin/summary_bench.exe [--calls=N] [--qsos=N]
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "testhost/plugin_api.h"
+
+namespace {
+
+const char* const kIni = "Plugins\\SARTG-WW-RTTY.ini";
+
+double Now() {
+    static LARGE_INTEGER frequency{};
+    if (!frequency.QuadPart) QueryPerformanceFrequency(&frequency);
+    LARGE_INTEGER t;
+    QueryPerformanceCounter(&t);
+    return static_cast<double>(t.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+double Median(std::vector<double> t) {
+    if (t.empty()) return 0;
+    std::sort(t.begin(), t.end());
+    return t[t.size() / 2];
+}
+
+// A synthetic contest: fresh calls over five bands, some 300 entities, the
+// call-area entities with their districts, about 3 % dupes and 1 % refused
+// QSOs, spread over 48 hours.
+class Contest {
+public:
+    HostQso Qso(int index, int of) {
+        static const struct {
+            const char* band;
+            unsigned hz;
+        } kBands[] = {{"20m", 14085000}, {"20m", 14085000}, {"40m", 7040000}, {"80m", 3580000},
+                      {"15m", 21080000}, {"10m", 28080000}};
+        static const char* const kAreaEntities[] = {"K", "K", "JA", "VE", "VK"};
+        static const char* const kContinents[] = {"EU", "NA", "AS", "SA", "AF", "OC"};
+        const unsigned r = Next();
+        const auto& b = kBands[r % 6];
+        HostQso q;
+        q.band = b.band;
+        q.frequencyHz = b.hz;
+        q.mode = "RTTY";
+        q.rstSent = q.rstRcvd = "599";
+        q.nrSent = std::to_string(index + 1);
+        q.nrRcvd = std::to_string(1 + Next() % 3000);
+        const double start = DateTime::FromParts(2017, 8, 19, 12, 0).Days();
+        q.time = DateTime(start + 2.0 * index / std::max(of, 1), DateTime::Status::Valid);
+        const unsigned kind = Next() % 1000;
+        if (kind < 30 && !m_worked.empty()) {
+            const HostQso& earlier = m_worked[Next() % m_worked.size()];
+            q.call = earlier.call;
+            q.band = earlier.band;
+            q.frequencyHz = earlier.frequencyHz;
+            q.country = earlier.country;
+            q.continent = earlier.continent;
+            q.areaText = earlier.areaText;
+        } else {
+            char call[32];
+            std::snprintf(call, sizeof call, "%c%c%d%c%c%c", 'A' + index % 26, 'A' + index / 26 % 26, index / 676 % 10,
+                          'A' + index / 6760 % 26, 'A' + index / 175760 % 26, 'A' + static_cast<int>(Next() % 26));
+            q.call = call;
+            const unsigned e = Next() % 100;
+            if (e < 25) {
+                q.country = kAreaEntities[e % 5];
+                q.continent = q.country == "JA" ? "AS" : (q.country == "VK" ? "OC" : "NA");
+                q.areaText = q.country + std::to_string(Next() % 10);
+            } else if (e < 35) {
+                q.country = "SM";
+                q.continent = "EU";
+            } else {
+                q.country = "E" + std::to_string(Next() % 300);
+                q.continent = kContinents[Next() % 6];
+            }
+        }
+        if (kind >= 990) {
+            const unsigned what = kind % 3;
+            if (what == 0) q.band = "160m";
+            else if (what == 1) q.mode = "CW";
+            else q.nrRcvd.clear();
+        }
+        m_fresh = kind >= 30 && kind < 990;
+        m_worked.push_back(q);
+        return q;
+    }
+    // The last QSO made is stored and counts: no dupe, no refusal.
+    bool LastFresh() const { return m_fresh; }
+
+private:
+    unsigned Next() {
+        m_seed = m_seed * 1103515245u + 12345u;
+        return m_seed >> 8;
+    }
+    unsigned m_seed = 20170819;
+    bool m_fresh = false;
+    std::vector<HostQso> m_worked;
+};
+
+struct Figures {
+    double idle = 0, added = 0, removed = 0, write = 0;  // medians, seconds
+    bool ok = false;
+};
+
+Figures Measure(const Text& dll, int qsos, int calls) {
+    Figures f;
+    char base[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, base);
+    const Text folder = Text(base) + "\\summary_bench." + std::to_string(qsos);
+    CreateDirectoryA(folder.c_str(), nullptr);
+    SetCurrentDirectoryA(folder.c_str());
+    CreateDirectoryA("Plugins", nullptr);
+    DeleteFileA(kIni);
+    // A host version that never starts the windows.
+    if (FILE* ini = std::fopen("Vokt2.ini", "wb")) {
+        std::fputs("[Main]\r\nVokt=2.18\r\n", ini);
+        std::fclose(ini);
+    }
+
+    PluginLibrary library;
+    Text error;
+    if (!library.Load(dll, &error)) {
+        std::fprintf(stderr, "the library does not load: %s\n", error.c_str());
+        SetCurrentDirectoryA(base);
+        return f;
+    }
+    const PluginApi& api = library.Api();
+    PluginCalls host(api);
+    host.Reset(folder + "\\", 0, "SM5TST", DateTime::FromParts(2017, 8, 19, 0, 0),
+               DateTime::FromParts(2017, 8, 20, 23, 59), "SM", "EU");
+    Contest contest;
+    const int total = qsos + 2 * calls;  // the new QSOs continue the log's times
+    std::vector<HostQso> logged;
+    logged.reserve(static_cast<size_t>(total));
+    for (int i = 0; i < qsos; ++i) {
+        logged.push_back(contest.Qso(i, total));
+        host.Add("SM5TST", logged.back());
+    }
+    int code = 0;
+    api.GetResult0(&code);
+
+    auto timeResult = [&]() {
+        const double t0 = Now();
+        api.GetResult0(&code);
+        return Now() - t0;
+    };
+    std::vector<double> idle, added, removed, write;
+    for (int i = 0; i < calls; ++i) idle.push_back(timeResult());
+    int next = qsos;
+    for (int i = 0; i < calls; ++i) {
+        HostQso q;
+        do q = contest.Qso(next++, total);
+        while (!contest.LastFresh());
+        host.Add("SM5TST", q);
+        logged.push_back(q);
+        added.push_back(timeResult());
+    }
+    // Removals from all over the log, the log shrinking by one each time.
+    for (int i = 0; i < calls && !logged.empty(); ++i) {
+        const size_t at = (static_cast<size_t>(i) * 7919u) % logged.size();
+        host.Remove(logged[at]);
+        logged.erase(logged.begin() + static_cast<std::ptrdiff_t>(at));
+        removed.push_back(timeResult());
+    }
+    for (int i = 0; i < calls; ++i) {
+        const std::string value = std::to_string(1000000 + i);
+        const double t0 = Now();
+        WritePrivateProfileStringA("Settings", "bench_number", value.c_str(), kIni);
+        write.push_back(Now() - t0);
+    }
+    library.Unload();
+    SetCurrentDirectoryA(base);
+    f.idle = Median(idle);
+    f.added = Median(added);
+    f.removed = Median(removed);
+    f.write = Median(write);
+    f.ok = true;
+    return f;
+}
+
+double Us(double seconds) { return seconds * 1e6; }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int calls = 200;
+    std::vector<int> sizes = {1000, 30000};
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], "--calls=", 8) == 0) calls = std::max(5, std::atoi(argv[i] + 8));
+        else if (std::strncmp(argv[i], "--qsos=", 7) == 0) sizes = {std::max(10, std::atoi(argv[i] + 7))};
+    }
+    // Stats.dll beside this program, or as STATS_DLL names it.
+    Text dll;
+    if (const char* env = std::getenv("STATS_DLL"); env && *env) {
+        dll = env;
+    } else {
+        char self[MAX_PATH] = "";
+        GetModuleFileNameA(nullptr, self, MAX_PATH);
+        dll = self;
+        const size_t slash = dll.find_last_of("\\/");
+        dll = (slash == Text::npos ? Text() : dll.substr(0, slash + 1)) + "Stats.dll";
+    }
+    std::printf("GetResult0 of Stats.dll under Wine, medians of %d single calls, in microseconds;\n"
+                "'write' = one WritePrivateProfileStringA of a number into the plug-in's settings file.\n\n",
+                calls);
+    std::printf("%7s | %16s %16s %16s | %9s | %s\n", "QSOs", "nothing changed", "one new QSO", "one removal", "write",
+                "new QSO - write");
+    std::vector<Figures> all;
+    int status = 0;
+    for (int qsos : sizes) {
+        const Figures f = Measure(dll, qsos, calls);
+        all.push_back(f);
+        if (!f.ok) {
+            status = 1;
+            continue;
+        }
+        std::printf("%7d | %16.1f %16.1f %16.1f | %9.1f | %15.1f\n", qsos, Us(f.idle), Us(f.added), Us(f.removed),
+                    Us(f.write), Us(f.added - f.write));
+        std::printf("%7s | %15.2fx %15.2fx %15.2fx | %9s |   (ratio to the write)\n", "", f.idle / f.write,
+                    f.added / f.write, f.removed / f.write, "1.00x");
+        std::fflush(stdout);
+    }
+    if (all.size() == 2 && all[0].ok && all[1].ok)
+        std::printf("\nfrom %d to %d QSOs: nothing changed %.2fx, one new QSO %.2fx, one removal %.2fx\n", sizes[0],
+                    sizes[1], all[1].idle / all[0].idle, all[1].added / all[0].added,
+                    all[1].removed / all[0].removed);
+    return status;
+}
