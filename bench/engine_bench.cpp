@@ -4,7 +4,9 @@
 // again with nothing changed, after one new QSO and after one removal, the
 // change itself not timed; medians of single calls) and RemoveData0 (one
 // removal, with and without the bad-QSO file, whose rewrite reads and writes
-// the whole file).
+// the whole file). The model writes no settings: GetResult0 is compared with
+// it without the settings write "Claimed" (no "Plugins" folder), and shown
+// with it beside.
 //
 // Targets at 100,000 QSOs: CheckCall0 median under 1 us and at least 1,000
 // times faster than the model; GetResult0 with nothing changed at most 5 us,
@@ -97,13 +99,13 @@ std::string Us(double seconds) {
 
 struct Figures {
     double checkMedian, checkRatio;
-    double resultIdle, resultAdded, resultAddedNoIni, resultRemoved, slowestRatio;
+    double resultIdle, resultAddedNoIni, slowestRatio;
     bool textsAgree;
 };
 
 // One log size, run in a fresh process (the library as just loaded).
 Figures Measure(size_t n) {
-    Figures out{0.0, 0.0, 0.0, 0.0, 0.0, 0.0, 0.0, true};
+    Figures out{0.0, 0.0, 0.0, 0.0, 0.0, true};
     bool& textsAgree = out.textsAgree;
     {
         // The log, and 400 more QSOs to log while measuring.
@@ -152,64 +154,56 @@ Figures Measure(size_t n) {
             AddToEngine(q);
             AddToModel(model, q);
         };
-        std::vector<double> added, modelAdded;
-        for (size_t i = 0; i < engineRuns; ++i) {
-            addOne();
-            const Clock::time_point start = Clock::now();
-            engineText = GetResult0(nullptr);
-            added.push_back(SecondsSince(start));
-            if (i < static_cast<size_t>(modelRuns)) {
-                const Clock::time_point m = Clock::now();
-                modelText = model.GetResult(nullptr);
-                modelAdded.push_back(SecondsSince(m));
-                textsAgree = textsAgree && engineText == modelText;
-            }
-        }
-        // The same without the settings-file write (no "Plugins" folder).
-        std::filesystem::rename("Plugins", "Plugins.away");
-        std::vector<double> addedNoIni;
-        for (size_t i = 0; i < engineRuns; ++i) {
-            addOne();
-            const Clock::time_point start = Clock::now();
-            GetResult0(nullptr);
-            addedNoIni.push_back(SecondsSince(start));
-        }
-        std::filesystem::rename("Plugins.away", "Plugins");
-        std::vector<double> removed, modelRemoved;
-        for (size_t i = 0; i < engineRuns; ++i) {
+        // Each change twice: with the settings write "Claimed" costs (here
+        // the portable writer, which syncs the file to the disk), and without
+        // it (no "Plugins" folder): the model writes no settings.
+        auto removeOne = [&](size_t i) {
             const CInfo key = g_log[(i * 7919u) % g_log.size()];
             RemoveEngine(key);
             HostDateTime time = key.m_time.ToHost();
             model.RemoveData(key.m_call.c_str(), &time, key.m_mode.c_str(), key.m_band.c_str());
-            const Clock::time_point start = Clock::now();
-            engineText = GetResult0(nullptr);
-            removed.push_back(SecondsSince(start));
-            if (i < static_cast<size_t>(modelRuns)) {
-                const Clock::time_point m = Clock::now();
-                modelText = model.GetResult(nullptr);
-                modelRemoved.push_back(SecondsSince(m));
-                textsAgree = textsAgree && engineText == modelText;
+        };
+        std::vector<double> added[2], removed[2], modelAdded, modelRemoved;
+        for (int withWrite : {0, 1}) {
+            if (!withWrite) std::filesystem::rename("Plugins", "Plugins.away");
+            for (int kind = 0; kind < 2; ++kind) {
+                std::vector<double>& engineTimes = kind == 0 ? added[withWrite] : removed[withWrite];
+                std::vector<double>& modelTimes = kind == 0 ? modelAdded : modelRemoved;
+                for (size_t i = 0; i < engineRuns; ++i) {
+                    if (kind == 0) addOne();
+                    else removeOne(i);
+                    const Clock::time_point start = Clock::now();
+                    engineText = GetResult0(nullptr);
+                    engineTimes.push_back(SecondsSince(start));
+                    if (!withWrite && i < static_cast<size_t>(modelRuns)) {
+                        const Clock::time_point m = Clock::now();
+                        modelText = model.GetResult(nullptr);
+                        modelTimes.push_back(SecondsSince(m));
+                        textsAgree = textsAgree && engineText == modelText;
+                    }
+                }
             }
+            if (!withWrite) std::filesystem::rename("Plugins.away", "Plugins");
         }
         modelText = model.GetResult(nullptr);
         textsAgree = textsAgree && std::string(GetResult0(nullptr)) == modelText;
         const struct {
             const char* name;
-            double engine, model;
-        } rows[] = {{"nothing changed", idle.median, modelIdle.median},
-                    {"one new QSO", Percentile(added, 0.5), Percentile(modelAdded, 0.5)},
-                    {"one removal", Percentile(removed, 0.5), Percentile(modelRemoved, 0.5)}};
+            double engine, withWrite, model;
+        } rows[] = {{"nothing changed", idle.median, idle.median, modelIdle.median},
+                    {"one new QSO", Percentile(added[0], 0.5), Percentile(added[1], 0.5), Percentile(modelAdded, 0.5)},
+                    {"one removal", Percentile(removed[0], 0.5), Percentile(removed[1], 0.5),
+                     Percentile(modelRemoved, 0.5)}};
         for (const auto& row : rows)
-            std::printf("  GetResult0    %-16s engine median %s   model median %s   ratio %.1fx\n", row.name,
-                        Us(row.engine).c_str(), Us(row.model).c_str(), row.model / row.engine);
+            std::printf("  GetResult0    %-16s engine median %s (%s with the settings write)   model median %s   "
+                        "ratio %.1fx\n",
+                        row.name, Us(row.engine).c_str(), Us(row.withWrite).c_str(), Us(row.model).c_str(),
+                        row.model / row.engine);
+        if (!textsAgree) std::printf("  TEXTS DIFFER\n");
         out.resultIdle = idle.median;
-        out.resultAdded = Percentile(added, 0.5);
-        out.resultAddedNoIni = Percentile(addedNoIni, 0.5);
-        out.resultRemoved = Percentile(removed, 0.5);
-        out.slowestRatio = std::min({modelIdle.median / idle.median, rows[1].model / rows[1].engine,
+        out.resultAddedNoIni = rows[1].engine;
+        out.slowestRatio = std::min({rows[0].model / rows[0].engine, rows[1].model / rows[1].engine,
                                      rows[2].model / rows[2].engine});
-        std::printf("                (one new QSO: engine %s without writing \"Claimed\" to the settings file)%s\n",
-                    Us(out.resultAddedNoIni).c_str(), textsAgree ? "" : "  TEXTS DIFFER");
 
         // RemoveData0: the same records from both, so both logs stay equal.
         for (bool withFile : {true, false}) {
@@ -262,7 +256,7 @@ int main() {
                 Verdict(at100k.resultIdle <= 5e-6));
     std::printf("  GetResult0, one new QSO without the write, 50 us:    %s   %s\n",
                 Us(at100k.resultAddedNoIni).c_str(), Verdict(at100k.resultAddedNoIni <= 50e-6));
-    std::printf("  GetResult0 faster than the model at every size:      %.0fx at worst   %s\n", slowestRatio,
+    std::printf("  GetResult0 faster than the model at every size:      %.1fx at worst   %s\n", slowestRatio,
                 Verdict(slowestRatio > 1.0));
     std::printf("  summaries identical to the model's:                  %s\n", at100k.textsAgree ? "yes" : "NO");
     return 0;

@@ -2,12 +2,16 @@
 // asking for the summary, on logs of 1,000 and 30,000 QSOs:
 //   nothing changed     GetResult0 again, nothing logged or removed since
 //   one new QSO         AddData0 of one new QSO, then GetResult0 (timed alone)
+//   new dupe            AddData0 of a dupe (the summary changes, the score
+//                       not), then GetResult0
 //   one removal         RemoveData0 of one QSO from anywhere in the log, then
 //                       GetResult0 (timed alone)
 // beside one settings write of a number (WritePrivateProfileStringA into the
 // plug-in's settings file, as "Claimed" is written), the cost a summary paid
-// on every call when it wrote its score each time. Each figure is the median
-// of many single calls (200 by default), timed with QueryPerformanceCounter.
+// on every call when it wrote its score each time, timed right after each
+// summary that follows a change (so that the machine's load meets both
+// alike), and the median of the difference. Each figure is the median of
+// many single calls (200 by default), timed with QueryPerformanceCounter.
 //
 // The host's settings file names a version that never starts the plug-in's
 // windows, so only the host's thread runs.
@@ -119,6 +123,7 @@ private:
 
 struct Figures {
     double idle = 0, added = 0, removed = 0, write = 0;  // medians, seconds
+    double dupe = 0;
     bool ok = false;
 };
 
@@ -164,7 +169,16 @@ Figures Measure(const Text& dll, int qsos, int calls) {
         api.GetResult0(&code);
         return Now() - t0;
     };
-    std::vector<double> idle, added, removed, write;
+    // One settings write of a number, timed beside each summary after a
+    // change: the machine's load meets both alike.
+    int written = 0;
+    auto timeWrite = [&]() {
+        const std::string value = std::to_string(1000000 + written++);
+        const double t0 = Now();
+        WritePrivateProfileStringA("Settings", "bench_number", value.c_str(), kIni);
+        return Now() - t0;
+    };
+    std::vector<double> idle, added, dupes, removed, write;
     for (int i = 0; i < calls; ++i) idle.push_back(timeResult());
     int next = qsos;
     for (int i = 0; i < calls; ++i) {
@@ -174,6 +188,16 @@ Figures Measure(const Text& dll, int qsos, int calls) {
         host.Add("SM5TST", q);
         logged.push_back(q);
         added.push_back(timeResult());
+        write.push_back(timeWrite());
+    }
+    // A new dupe: the summary changes (its Dupe count) but not the score, so
+    // nothing is written: the summary's own work after a new QSO.
+    for (int i = 0; i < calls; ++i) {
+        HostQso q = logged[(static_cast<size_t>(i) * 104729u) % logged.size()];
+        q.time = DateTime(q.time.Days() + 1.0 / 1440, DateTime::Status::Valid);
+        host.Add("SM5TST", q);
+        logged.push_back(q);
+        dupes.push_back(timeResult());
     }
     // Removals from all over the log, the log shrinking by one each time.
     for (int i = 0; i < calls && !logged.empty(); ++i) {
@@ -181,12 +205,7 @@ Figures Measure(const Text& dll, int qsos, int calls) {
         host.Remove(logged[at]);
         logged.erase(logged.begin() + static_cast<std::ptrdiff_t>(at));
         removed.push_back(timeResult());
-    }
-    for (int i = 0; i < calls; ++i) {
-        const std::string value = std::to_string(1000000 + i);
-        const double t0 = Now();
-        WritePrivateProfileStringA("Settings", "bench_number", value.c_str(), kIni);
-        write.push_back(Now() - t0);
+        write.push_back(timeWrite());
     }
     library.Unload();
     SetCurrentDirectoryA(base);
@@ -194,6 +213,7 @@ Figures Measure(const Text& dll, int qsos, int calls) {
     f.added = Median(added);
     f.removed = Median(removed);
     f.write = Median(write);
+    f.dupe = Median(dupes);
     f.ok = true;
     return f;
 }
@@ -220,11 +240,13 @@ int main(int argc, char** argv) {
         const size_t slash = dll.find_last_of("\\/");
         dll = (slash == Text::npos ? Text() : dll.substr(0, slash + 1)) + "Stats.dll";
     }
-    std::printf("GetResult0 of Stats.dll under Wine, medians of %d single calls, in microseconds;\n"
-                "'write' = one WritePrivateProfileStringA of a number into the plug-in's settings file.\n\n",
+    std::printf("GetResult0 of Stats.dll under Wine, medians of %d single calls, in microseconds.\n"
+                "'write' = one WritePrivateProfileStringA of a number into the plug-in's settings file, timed\n"
+                "right after each summary that follows a new QSO or a removal (the score changed: the summary\n"
+                "writes \"Claimed\" too); 'new dupe': a new QSO that leaves the score, so nothing is written.\n\n",
                 calls);
-    std::printf("%7s | %16s %16s %16s | %9s | %s\n", "QSOs", "nothing changed", "one new QSO", "one removal", "write",
-                "new QSO - write");
+    std::printf("%7s | %15s %12s %10s %12s | %8s | %15s\n", "QSOs", "nothing changed", "one new QSO", "new dupe",
+                "one removal", "write", "new QSO - write");
     std::vector<Figures> all;
     int status = 0;
     for (int qsos : sizes) {
@@ -234,15 +256,16 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        std::printf("%7d | %16.1f %16.1f %16.1f | %9.1f | %15.1f\n", qsos, Us(f.idle), Us(f.added), Us(f.removed),
-                    Us(f.write), Us(f.added - f.write));
-        std::printf("%7s | %15.2fx %15.2fx %15.2fx | %9s |   (ratio to the write)\n", "", f.idle / f.write,
-                    f.added / f.write, f.removed / f.write, "1.00x");
+        std::printf("%7d | %15.1f %12.1f %10.1f %12.1f | %8.1f | %15.1f\n", qsos, Us(f.idle), Us(f.added),
+                    Us(f.dupe), Us(f.removed), Us(f.write), Us(f.added - f.write));
+        std::printf("%7s | %14.2fx %11.2fx %9.2fx %11.2fx | %7.2fx |   (ratio to the write)\n", "", f.idle / f.write,
+                    f.added / f.write, f.dupe / f.write, f.removed / f.write, 1.0);
         std::fflush(stdout);
     }
     if (all.size() == 2 && all[0].ok && all[1].ok)
-        std::printf("\nfrom %d to %d QSOs: nothing changed %.2fx, one new QSO %.2fx, one removal %.2fx\n", sizes[0],
-                    sizes[1], all[1].idle / all[0].idle, all[1].added / all[0].added,
-                    all[1].removed / all[0].removed);
+        std::printf("\nfrom %d to %d QSOs: nothing changed %.2fx, one new QSO %.2fx, new dupe %.2fx, one removal "
+                    "%.2fx\n",
+                    sizes[0], sizes[1], all[1].idle / all[0].idle, all[1].added / all[0].added,
+                    all[1].dupe / all[0].dupe, all[1].removed / all[0].removed);
     return status;
 }
