@@ -330,26 +330,20 @@ void ContestLog::MultsInLogOrder(std::string_view band, TextList& mults, TextLis
 }
 
 ContestLog::RateCounts ContestLog::Rates(double reference) const {
+    // The age never grows with the time (RateAgeMinutes), and a time whose
+    // age is no number (the reference itself when it is endless, or any time
+    // when the reference is no number) lies where the times already fall out
+    // of the windows: each window holds the times from some point on.
     RateCounts out;
     for (int c = 0; c < 3; ++c) {
         const std::vector<double>& times = m_times[c];
-        if (std::isfinite(reference)) {
-            // Against a finite reference the age never grows with the time,
-            // so each window holds the times from some point on.
-            auto from = [&](double below) {
-                return static_cast<int>(times.end() - std::partition_point(times.begin(), times.end(), [&](double t) {
-                                            return !(RateAgeMinutes(reference, t) < below);
-                                        }));
-            };
-            out.hour[c] = from(60);
-            out.ten[c] = from(10);
-        } else {
-            for (double t : times) {
-                const double age = RateAgeMinutes(reference, t);
-                out.hour[c] += age < 60;
-                out.ten[c] += age < 10;
-            }
-        }
+        auto from = [&](double below) {
+            return static_cast<int>(times.end() - std::partition_point(times.begin(), times.end(), [&](double t) {
+                                        return !(RateAgeMinutes(reference, t) < below);
+                                    }));
+        };
+        out.hour[c] = from(60);
+        out.ten[c] = from(10);
     }
     return out;
 }

@@ -322,8 +322,7 @@ public:
     void MultsInLogOrder(std::string_view band, TextList& mults, TextList (&areaKeys)[4]) const;
     // Scoring QSOs of all bands by points class whose age against the
     // reference time (RateAgeMinutes, engine/scoring.h) is below 60 and below
-    // 10 minutes. Costs a binary search in the time index when the reference
-    // is a finite count, a walk of it otherwise.
+    // 10 minutes. Costs a binary search in the time index.
     struct RateCounts {
         int hour[3] = {0, 0, 0};
         int ten[3] = {0, 0, 0};

@@ -26,8 +26,8 @@ inline bool QsoCounts(const CInfo& qso) { return !qso.m_call.empty() && qso.m_no
 // time (both day counts), in whole minutes: the difference in days plus half
 // a second with its sign, times 1440, cut to a whole number. A QSO later than
 // the reference has a negative age, one whose time is not a number none that
-// is below anything. Against a finite reference the age never grows as
-// `time` grows (the time index of the log relies on it).
+// is below anything. The age never grows as `time` grows (the time index of
+// the log relies on it).
 inline double RateAgeMinutes(double reference, double time) {
     constexpr double kHalfSecond = 5.787037037037037e-6;  // days
     const double diff = reference - time;

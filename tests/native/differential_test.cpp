@@ -16,8 +16,8 @@
 #include <sstream>
 
 #include "model/literal_model.h"
-#include "platform/file_table.h"
 #include "platform/profile.h"
+#include "support/faulty_files.h"
 #include "support/host_calls.h"
 
 namespace {
@@ -146,33 +146,6 @@ const char* const kForeignLines[] = {
     "QSO:  14085  RTTY  2017-08-19 1234  DL0TST  599  001  SM5AAA  599  017   WRONG BAND !!!",
     "QSO:  14085  RTTY  2017-08-19 1234  DL0TST  599  001  SM5AAA  599  017   DUPE !!!",
     "a note of the operator", "", "xUBN", "DUPE at the start", "SARTG-WW-RTTY Contest UBN file"};
-
-// The files as the library reaches them, counted: every write (any file),
-// and the reads of the bad-QSO file.
-class CountingFiles : public FileTable {
-public:
-    int writes = 0, badQsoReads = 0;
-    bool ReadAll(const Text& path, Text& content) override {
-        if (path.find("BadQSO_") != Text::npos) ++badQsoReads;
-        return FileTable::ReadAll(path, content);
-    }
-    FileHandle OpenForWriting(const Text& path, bool append) override {
-        ++writes;
-        return FileTable::OpenForWriting(path, append);
-    }
-    bool Replace(const Text& from, const Text& to) override {
-        ++writes;
-        return FileTable::Replace(from, to);
-    }
-    bool Remove(const Text& path) override {
-        ++writes;
-        return FileTable::Remove(path);
-    }
-    bool TruncateTo(const Text& path, uint64_t size) override {
-        ++writes;
-        return FileTable::TruncateTo(path, size);
-    }
-};
 
 // ---- Comparison --------------------------------------------------------------
 
