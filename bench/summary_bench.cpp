@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/windows_bench_support.h"
 #include "testhost/plugin_api.h"
 
 namespace {
@@ -229,17 +230,7 @@ int main(int argc, char** argv) {
         if (std::strncmp(argv[i], "--calls=", 8) == 0) calls = std::max(5, std::atoi(argv[i] + 8));
         else if (std::strncmp(argv[i], "--qsos=", 7) == 0) sizes = {std::max(10, std::atoi(argv[i] + 7))};
     }
-    // Stats.dll beside this program, or as STATS_DLL names it.
-    Text dll;
-    if (const char* env = std::getenv("STATS_DLL"); env && *env) {
-        dll = env;
-    } else {
-        char self[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, self, MAX_PATH);
-        dll = self;
-        const size_t slash = dll.find_last_of("\\/");
-        dll = (slash == Text::npos ? Text() : dll.substr(0, slash + 1)) + "Stats.dll";
-    }
+    const Text dll = bench::StatsDllPath();
     std::printf("GetResult0 of Stats.dll under Wine, medians of %d single calls, in microseconds.\n"
                 "'write' = one WritePrivateProfileStringA of a number into the plug-in's settings file, timed\n"
                 "right after each summary that follows a new QSO or a removal (the score changed: the summary\n"

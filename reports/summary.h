@@ -83,4 +83,13 @@ Text FormatSummary(const SummaryHeading& heading, const LogTally& tally, int bad
 // The summary for the host: the tally, the slot tables, the text, the
 // claimed score in the settings file, and in an export run the Cabrillo file.
 // -1 is stored through `result` when it is not null.
+//
+// It costs what changed since the last call: with the log (ContestLog::
+// Revision), the band list, the heading, the output form and the bad-QSO
+// count (BadQsoFile::CountBad) all as they were, the text stays as it is and
+// no file is read or written (an export run writes its Cabrillo file all the
+// same); otherwise the figures come from the log's counts, the slot lists are
+// made again only for the bands whose multipliers moved (SlotStamps), the
+// band order only when the list changed, and "Claimed" is written only when
+// it differs from what this log last wrote (a failed write is tried again).
 const char* GetResult(int* result);
