@@ -421,6 +421,19 @@ bool ContestLog::HasBandArea(std::string_view band, AreaField field, int digit) 
     return counts && counts->areas[static_cast<int>(field)][digit] > 0;
 }
 
+bool ContestLog::ScoresBandCountry(std::string_view band, const Text& country) const {
+    const BandCounts* counts = CountsOf(band);
+    if (!counts) return false;
+    auto it = counts->countries.find(country);
+    return it != counts->countries.end() && !it->second.scoring.empty();
+}
+
+bool ContestLog::ScoresBandArea(std::string_view band, AreaField field, int digit) const {
+    if (field == AreaField::None || digit < 0 || digit > 9) return false;
+    const BandCounts* counts = CountsOf(band);
+    return counts && !counts->scoringAreas[static_cast<int>(field)][digit].empty();
+}
+
 TextList ContestLog::EntitiesOnlyElsewhere(std::string_view band, const std::string_view* others,
                                            size_t otherCount) const {
     TextList out;

@@ -275,6 +275,10 @@ public:
     bool HasBandCountry(std::string_view band, const Text& country) const;
     // Stored records on this band whose area field `field` holds `digit`.
     bool HasBandArea(std::string_view band, AreaField field, int digit) const;
+    // The same among the records that score (QsoCounts, engine/scoring.h):
+    // what the summary counts as the band's multipliers.
+    bool ScoresBandCountry(std::string_view band, const Text& country) const;
+    bool ScoresBandArea(std::string_view band, AreaField field, int digit) const;
     // The entity keys stored on at least one of the bands `others` and on no
     // record of `band`, each once, in no particular order. Costs what the
     // bands' entity indexes hold, never a walk of the log.
