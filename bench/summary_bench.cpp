@@ -10,8 +10,9 @@
 // plug-in's settings file, as "Claimed" is written), the cost a summary paid
 // on every call when it wrote its score each time, timed right after each
 // summary that follows a change (so that the machine's load meets both
-// alike), and the median of the difference. Each figure is the median of
-// many single calls (200 by default), timed with QueryPerformanceCounter.
+// alike). Each figure is the median of many single calls (200 by default),
+// timed with QueryPerformanceCounter. The log is the synthetic contest of
+// the native benchmarks (bench/synthetic_log.h).
 //
 // The host's settings file names a version that never starts the plug-in's
 // windows, so only the host's thread runs.
@@ -27,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/synthetic_log.h"
 #include "bench/windows_bench_support.h"
 #include "testhost/plugin_api.h"
 
@@ -48,79 +50,21 @@ double Median(std::vector<double> t) {
     return t[t.size() / 2];
 }
 
-// A synthetic contest: fresh calls over five bands, some 300 entities, the
-// call-area entities with their districts, about 3 % dupes and 1 % refused
-// QSOs, spread over 48 hours.
-class Contest {
-public:
-    HostQso Qso(int index, int of) {
-        static const struct {
-            const char* band;
-            unsigned hz;
-        } kBands[] = {{"20m", 14085000}, {"20m", 14085000}, {"40m", 7040000}, {"80m", 3580000},
-                      {"15m", 21080000}, {"10m", 28080000}};
-        static const char* const kAreaEntities[] = {"K", "K", "JA", "VE", "VK"};
-        static const char* const kContinents[] = {"EU", "NA", "AS", "SA", "AF", "OC"};
-        const unsigned r = Next();
-        const auto& b = kBands[r % 6];
-        HostQso q;
-        q.band = b.band;
-        q.frequencyHz = b.hz;
-        q.mode = "RTTY";
-        q.rstSent = q.rstRcvd = "599";
-        q.nrSent = std::to_string(index + 1);
-        q.nrRcvd = std::to_string(1 + Next() % 3000);
-        const double start = DateTime::FromParts(2017, 8, 19, 12, 0).Days();
-        q.time = DateTime(start + 2.0 * index / std::max(of, 1), DateTime::Status::Valid);
-        const unsigned kind = Next() % 1000;
-        if (kind < 30 && !m_worked.empty()) {
-            const HostQso& earlier = m_worked[Next() % m_worked.size()];
-            q.call = earlier.call;
-            q.band = earlier.band;
-            q.frequencyHz = earlier.frequencyHz;
-            q.country = earlier.country;
-            q.continent = earlier.continent;
-            q.areaText = earlier.areaText;
-        } else {
-            char call[32];
-            std::snprintf(call, sizeof call, "%c%c%d%c%c%c", 'A' + index % 26, 'A' + index / 26 % 26, index / 676 % 10,
-                          'A' + index / 6760 % 26, 'A' + index / 175760 % 26, 'A' + static_cast<int>(Next() % 26));
-            q.call = call;
-            const unsigned e = Next() % 100;
-            if (e < 25) {
-                q.country = kAreaEntities[e % 5];
-                q.continent = q.country == "JA" ? "AS" : (q.country == "VK" ? "OC" : "NA");
-                q.areaText = q.country + std::to_string(Next() % 10);
-            } else if (e < 35) {
-                q.country = "SM";
-                q.continent = "EU";
-            } else {
-                q.country = "E" + std::to_string(Next() % 300);
-                q.continent = kContinents[Next() % 6];
-            }
-        }
-        if (kind >= 990) {
-            const unsigned what = kind % 3;
-            if (what == 0) q.band = "160m";
-            else if (what == 1) q.mode = "CW";
-            else q.nrRcvd.clear();
-        }
-        m_fresh = kind >= 30 && kind < 990;
-        m_worked.push_back(q);
-        return q;
-    }
-    // The last QSO made is stored and counts: no dupe, no refusal.
-    bool LastFresh() const { return m_fresh; }
-
-private:
-    unsigned Next() {
-        m_seed = m_seed * 1103515245u + 12345u;
-        return m_seed >> 8;
-    }
-    unsigned m_seed = 20170819;
-    bool m_fresh = false;
-    std::vector<HostQso> m_worked;
-};
+HostQso ToHost(const bench::SynthQso& q) {
+    HostQso h;
+    h.call = q.call;
+    h.band = q.band;
+    h.mode = q.mode;
+    h.frequencyHz = q.frequencyHz;
+    h.time = DateTime::FromHost(&q.time);
+    h.rstSent = h.rstRcvd = "599";
+    h.nrSent = q.nrSent;
+    h.nrRcvd = q.nrRcvd;
+    h.country = q.country;
+    h.continent = q.continent;
+    h.areaText = q.area;
+    return h;
+}
 
 struct Figures {
     double idle = 0, added = 0, removed = 0, write = 0;  // medians, seconds
@@ -152,15 +96,15 @@ Figures Measure(const Text& dll, int qsos, int calls) {
     }
     const PluginApi& api = library.Api();
     PluginCalls host(api);
-    host.Reset(folder + "\\", 0, "SM5TST", DateTime::FromParts(2017, 8, 19, 0, 0),
-               DateTime::FromParts(2017, 8, 20, 23, 59), "SM", "EU");
-    Contest contest;
-    const int total = qsos + 2 * calls;  // the new QSOs continue the log's times
+    host.Reset(folder + "\\", 0, "DL0TST", DateTime::FromParts(2017, 8, 19, 12, 0),
+               DateTime::FromParts(2017, 8, 20, 12, 0), "DL", "EU");
+    // The log, then the QSOs logged while measuring (its times go on).
+    const std::vector<bench::SynthQso> contest = bench::MakeLog(static_cast<size_t>(qsos + 4 * calls));
     std::vector<HostQso> logged;
-    logged.reserve(static_cast<size_t>(total));
+    logged.reserve(contest.size());
     for (int i = 0; i < qsos; ++i) {
-        logged.push_back(contest.Qso(i, total));
-        host.Add("SM5TST", logged.back());
+        logged.push_back(ToHost(contest[static_cast<size_t>(i)]));
+        host.Add("DL0TST", logged.back());
     }
     int code = 0;
     api.GetResult0(&code);
@@ -181,12 +125,11 @@ Figures Measure(const Text& dll, int qsos, int calls) {
     };
     std::vector<double> idle, added, dupes, removed, write;
     for (int i = 0; i < calls; ++i) idle.push_back(timeResult());
-    int next = qsos;
-    for (int i = 0; i < calls; ++i) {
-        HostQso q;
-        do q = contest.Qso(next++, total);
-        while (!contest.LastFresh());
-        host.Add("SM5TST", q);
+    size_t next = static_cast<size_t>(qsos);
+    for (int i = 0; i < calls && next < contest.size(); ++i) {
+        while (next + 1 < contest.size() && !contest[next].Fresh()) ++next;
+        const HostQso q = ToHost(contest[next++]);
+        host.Add("DL0TST", q);
         logged.push_back(q);
         added.push_back(timeResult());
         write.push_back(timeWrite());
@@ -194,9 +137,12 @@ Figures Measure(const Text& dll, int qsos, int calls) {
     // A new dupe: the summary changes (its Dupe count) but not the score, so
     // nothing is written: the summary's own work after a new QSO.
     for (int i = 0; i < calls; ++i) {
-        HostQso q = logged[(static_cast<size_t>(i) * 104729u) % logged.size()];
+        size_t at = (static_cast<size_t>(i) * 104729u) % logged.size();
+        while (logged[at].band == "160m" || logged[at].mode != "RTTY" || logged[at].nrRcvd.empty())
+            at = (at + 1) % logged.size();  // a QSO that was stored
+        HostQso q = logged[at];
         q.time = DateTime(q.time.Days() + 1.0 / 1440, DateTime::Status::Valid);
-        host.Add("SM5TST", q);
+        host.Add("DL0TST", q);
         logged.push_back(q);
         dupes.push_back(timeResult());
     }
