@@ -1,11 +1,17 @@
 // The host's questions on a log of 1,000, 10,000 and 100,000 QSOs, the
 // engine beside the literal model of the engine in the same process:
-// CheckCall0 (median and 99th percentile of single calls), GetResult0 (one
-// whole summary) and RemoveData0 (one removal, with and without the bad-QSO
-// file, whose rewrite reads and writes the whole file).
+// CheckCall0 (median and 99th percentile of single calls), GetResult0 (asked
+// again with nothing changed, after one new QSO and after one removal, the
+// change itself not timed; medians of single calls) and RemoveData0 (one
+// removal, with and without the bad-QSO file, whose rewrite reads and writes
+// the whole file). The model writes no settings: GetResult0 is compared with
+// it without the settings write "Claimed" (no "Plugins" folder), and shown
+// with it beside.
 //
 // Targets at 100,000 QSOs: CheckCall0 median under 1 us and at least 1,000
-// times faster than the model; GetResult0 under 20 ms.
+// times faster than the model; GetResult0 with nothing changed at most 5 us,
+// after one new QSO at most 50 us without the settings write, and faster than
+// the model at every size.
 #include <cstdio>
 #include <string>
 
@@ -92,16 +98,19 @@ std::string Us(double seconds) {
 }
 
 struct Figures {
-    double checkMedian, checkRatio, result;
+    double checkMedian, checkRatio;
+    double resultIdle, resultAddedNoIni, slowestRatio;
     bool textsAgree;
 };
 
 // One log size, run in a fresh process (the library as just loaded).
 Figures Measure(size_t n) {
-    Figures out{0.0, 0.0, 0.0, true};
+    Figures out{0.0, 0.0, 0.0, 0.0, 0.0, true};
     bool& textsAgree = out.textsAgree;
     {
-        const std::vector<SynthQso> log = MakeLog(n);
+        // The log, and 400 more QSOs to log while measuring.
+        const std::vector<SynthQso> extended = MakeLog(n + 400);
+        const std::vector<SynthQso> log(extended.begin(), extended.begin() + static_cast<std::ptrdiff_t>(n));
         literal::Model model("ref/");
         ResetBoth(model);
         for (const SynthQso& q : log) AddToEngine(q);
@@ -129,23 +138,72 @@ Figures Measure(size_t n) {
                     Us(modelP99).c_str(), modelCalls, modelCalls < engineCalls ? ", sampled" : "",
                     modelMedian / engineCheck.median, disagreements ? "  ANSWERS DIFFER" : "");
 
-        // GetResult0.
+        // GetResult0, as a statistics window asks for it: again with nothing
+        // changed, after one new QSO, after one removal (the change itself
+        // not timed), each beside the model's whole pass.
         GetResult0(nullptr);  // warm up, and the band order is set
-        const int engineRuns = 9, modelRuns = n >= 100000 ? 3 : 5;
-        std::string engineText;
-        const Times engineResult = TimeEach(engineRuns, [&](size_t) { engineText = GetResult0(nullptr); });
-        std::string modelText;
-        const Times modelResult = TimeEach(modelRuns, [&](size_t) { modelText = model.GetResult(nullptr); });
+        const int modelRuns = n >= 100000 ? 3 : 9;
+        const size_t engineRuns = 200;
+        std::string engineText, modelText;
+        const Times idle = TimeEach(2000, [&](size_t) { engineText = GetResult0(nullptr); });
+        const Times modelIdle = TimeEach(modelRuns, [&](size_t) { modelText = model.GetResult(nullptr); });
         textsAgree = textsAgree && engineText == modelText;
-        // The same without the settings-file write (no "Plugins" folder).
-        std::filesystem::rename("Plugins", "Plugins.away");
-        const Times engineNoIni = TimeEach(engineRuns, [&](size_t) { GetResult0(nullptr); });
-        std::filesystem::rename("Plugins.away", "Plugins");
-        std::printf("  GetResult0    engine %s (median of %d)   model %s (median of %d)   ratio %.1fx%s\n",
-                    Us(engineResult.median).c_str(), engineRuns, Us(modelResult.median).c_str(), modelRuns,
-                    modelResult.median / engineResult.median, engineText == modelText ? "" : "  TEXTS DIFFER");
-        std::printf("                (engine %s without writing \"Claimed\" to the settings file)\n",
-                    Us(engineNoIni.median).c_str());
+        size_t nextQso = n;
+        auto addOne = [&]() {
+            const SynthQso& q = extended[nextQso++];
+            AddToEngine(q);
+            AddToModel(model, q);
+        };
+        // Each change twice: with the settings write "Claimed" costs (here
+        // the portable writer, which syncs the file to the disk), and without
+        // it (no "Plugins" folder): the model writes no settings.
+        auto removeOne = [&](size_t i) {
+            const CInfo key = g_log[(i * 7919u) % g_log.size()];
+            RemoveEngine(key);
+            HostDateTime time = key.m_time.ToHost();
+            model.RemoveData(key.m_call.c_str(), &time, key.m_mode.c_str(), key.m_band.c_str());
+        };
+        std::vector<double> added[2], removed[2], modelAdded, modelRemoved;
+        for (int withWrite : {0, 1}) {
+            if (!withWrite) std::filesystem::rename("Plugins", "Plugins.away");
+            for (int kind = 0; kind < 2; ++kind) {
+                std::vector<double>& engineTimes = kind == 0 ? added[withWrite] : removed[withWrite];
+                std::vector<double>& modelTimes = kind == 0 ? modelAdded : modelRemoved;
+                for (size_t i = 0; i < engineRuns; ++i) {
+                    if (kind == 0) addOne();
+                    else removeOne(i);
+                    const Clock::time_point start = Clock::now();
+                    engineText = GetResult0(nullptr);
+                    engineTimes.push_back(SecondsSince(start));
+                    if (!withWrite && i < static_cast<size_t>(modelRuns)) {
+                        const Clock::time_point m = Clock::now();
+                        modelText = model.GetResult(nullptr);
+                        modelTimes.push_back(SecondsSince(m));
+                        textsAgree = textsAgree && engineText == modelText;
+                    }
+                }
+            }
+            if (!withWrite) std::filesystem::rename("Plugins.away", "Plugins");
+        }
+        modelText = model.GetResult(nullptr);
+        textsAgree = textsAgree && std::string(GetResult0(nullptr)) == modelText;
+        const struct {
+            const char* name;
+            double engine, withWrite, model;
+        } rows[] = {{"nothing changed", idle.median, idle.median, modelIdle.median},
+                    {"one new QSO", Percentile(added[0], 0.5), Percentile(added[1], 0.5), Percentile(modelAdded, 0.5)},
+                    {"one removal", Percentile(removed[0], 0.5), Percentile(removed[1], 0.5),
+                     Percentile(modelRemoved, 0.5)}};
+        for (const auto& row : rows)
+            std::printf("  GetResult0    %-16s engine median %s (%s with the settings write)   model median %s   "
+                        "ratio %.1fx\n",
+                        row.name, Us(row.engine).c_str(), Us(row.withWrite).c_str(), Us(row.model).c_str(),
+                        row.model / row.engine);
+        if (!textsAgree) std::printf("  TEXTS DIFFER\n");
+        out.resultIdle = idle.median;
+        out.resultAddedNoIni = rows[1].engine;
+        out.slowestRatio = std::min({rows[0].model / rows[0].engine, rows[1].model / rows[1].engine,
+                                     rows[2].model / rows[2].engine});
 
         // RemoveData0: the same records from both, so both logs stay equal.
         for (bool withFile : {true, false}) {
@@ -169,7 +227,6 @@ Figures Measure(size_t n) {
         }
         out.checkMedian = engineCheck.median;
         out.checkRatio = modelMedian / engineCheck.median;
-        out.result = engineResult.median;
         std::printf("\n");
     }
     std::fflush(stdout);
@@ -184,17 +241,23 @@ int main() {
     std::printf("each log size in a fresh process. Times of single calls.\n\n");
     std::fflush(stdout);
     Figures at100k{};
+    double slowestRatio = 1e300;
     for (size_t n : {1000u, 10000u, 100000u}) {
         const Figures f = InChild<Figures>([n] { return Measure(n); });
+        slowestRatio = std::min(slowestRatio, f.slowestRatio);
         if (n == 100000) at100k = f;
     }
     std::printf("Targets at 100,000 QSOs:\n");
-    std::printf("  CheckCall0 median under 1 us:        %s   %s\n", Us(at100k.checkMedian).c_str(),
+    std::printf("  CheckCall0 median under 1 us:                        %s   %s\n", Us(at100k.checkMedian).c_str(),
                 Verdict(at100k.checkMedian < 1e-6));
-    std::printf("  CheckCall0 1,000x faster than model: %.0fx   %s\n", at100k.checkRatio,
+    std::printf("  CheckCall0 1,000x faster than model:                 %.0fx   %s\n", at100k.checkRatio,
                 Verdict(at100k.checkRatio >= 1000.0));
-    std::printf("  GetResult0 under 20 ms:              %s   %s\n", Us(at100k.result).c_str(),
-                Verdict(at100k.result < 0.020));
-    std::printf("  summary identical to the model's:    %s\n", at100k.textsAgree ? "yes" : "NO");
+    std::printf("  GetResult0, nothing changed, at most 5 us:           %s   %s\n", Us(at100k.resultIdle).c_str(),
+                Verdict(at100k.resultIdle <= 5e-6));
+    std::printf("  GetResult0, one new QSO without the write, 50 us:    %s   %s\n",
+                Us(at100k.resultAddedNoIni).c_str(), Verdict(at100k.resultAddedNoIni <= 50e-6));
+    std::printf("  GetResult0 faster than the model at every size:      %.1fx at worst   %s\n", slowestRatio,
+                Verdict(slowestRatio > 1.0));
+    std::printf("  summaries identical to the model's:                  %s\n", at100k.textsAgree ? "yes" : "NO");
     return 0;
 }

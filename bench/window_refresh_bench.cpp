@@ -48,6 +48,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/windows_bench_support.h"
 #include "platform/profile.h"
 #include "testhost/host_automation.h"
 #include "testhost/plugin_api.h"
@@ -393,17 +394,7 @@ int main(int argc, char** argv) {
     }
     if (!std::getenv("DISPLAY")) std::fprintf(stderr, "note: no DISPLAY; the windows need an X server\n");
 
-    // Stats.dll beside this program, or as STATS_DLL names it.
-    Text dll;
-    if (const char* env = std::getenv("STATS_DLL"); env && *env) {
-        dll = env;
-    } else {
-        char self[MAX_PATH] = "";
-        GetModuleFileNameA(nullptr, self, MAX_PATH);
-        dll = self;
-        const size_t slash = dll.find_last_of("\\/");
-        dll = (slash == Text::npos ? Text() : dll.substr(0, slash + 1)) + "Stats.dll";
-    }
+    const Text dll = bench::StatsDllPath();
 
     if (FAILED(CoInitialize(nullptr))) return 1;
     g_updateEnded = CreateEventA(nullptr, FALSE, FALSE, nullptr);

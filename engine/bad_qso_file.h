@@ -39,8 +39,21 @@ void Append(const Text& path, const Text& line);
 // left alone; a missing one is created with the header. The new file takes
 // the old one's place in one step, so a failure leaves the old one whole.
 void RewriteWithout(const Text& path, const char* call, const DateTime& time);
-// The bad QSOs counted in the file: every line that holds neither "DUPE" nor
-// "UBN" after its first character. 0 when the file cannot be read.
+// A line of the file counts as a bad QSO unless "DUPE" or "UBN" stands in
+// it after its first character.
+bool CountsAsBad(const Text& line);
+// The bad QSOs counted in the file; 0 when it cannot be read.
+//
+// The count is kept with the file: Create, Append and RewriteWithout know
+// what they leave and note the file's size and time afterwards, and the
+// file is read again only when its size or time differ from what was noted
+// (another program changed it, or it went). What was read of a file another
+// program wrote counts as known once the file's time lies a few seconds back
+// (a second write within the grain of the time could leave the same time).
+// A write of the same size by another program within that grain of the
+// engine's own write is not seen.
 int CountBad(const Text& path);
+// Forgets the kept count (the next CountBad reads the file).
+void ForgetCount();
 
 }  // namespace BadQsoFile

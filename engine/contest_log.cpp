@@ -1,5 +1,6 @@
 // The contest log and its indexes.
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -162,32 +163,189 @@ const ContestLog::BandCounts* ContestLog::CountsOf(std::string_view band) const 
     return nullptr;
 }
 
-void ContestLog::Count(const CInfo& r, int delta) {
+ContestLog::BandCounts& ContestLog::CountsFor(const ShortText& band) {
+    if (const BandCounts* known = CountsOf(band)) return const_cast<BandCounts&>(*known);
+    BandCounts fresh;
+    fresh.band = band;
+    fresh.score.multsRevision = ++m_multsRevisions;
+    m_bandCounts.push_back(std::move(fresh));
+    return m_bandCounts.back();
+}
+
+namespace {
+
+// Takes `id` out of an ascending list of ids (it is there).
+template <typename T, typename IdOf>
+void EraseId(std::vector<T>& list, uint32_t id, IdOf idOf) {
+    auto at = std::lower_bound(list.begin(), list.end(), id,
+                               [&](const T& entry, uint32_t wanted) { return idOf(entry) < wanted; });
+    if (at != list.end() && idOf(*at) == id) list.erase(at);
+}
+
+uint32_t Itself(uint32_t id) { return id; }
+
+}  // namespace
+
+void ContestLog::Count(const StoredQso& q, int delta) {
+    const CInfo& r = q.record;
     BandCounts* counts = const_cast<BandCounts*>(CountsOf(r.m_band));
     if (!counts) {
         if (delta < 0) return;
-        m_bandCounts.emplace_back();
-        counts = &m_bandCounts.back();
-        counts->band = r.m_band;
+        counts = &CountsFor(r.m_band);
     }
     const Text country = r.m_country;
-    const bool scores = QsoCounts(r);
-    for (auto* countries : {&counts->countries, scores ? &counts->scoringCountries : nullptr}) {
-        if (!countries) continue;
-        auto it = countries->find(country);
-        if (it == countries->end()) {
-            if (delta > 0) countries->emplace(country, delta);
-        } else if ((it->second += delta) <= 0) {
-            countries->erase(it);
+    auto it = counts->countries.find(country);
+    if (delta > 0) {
+        const bool fresh = it == counts->countries.end();
+        if (fresh) it = counts->countries.emplace(country, EntityCounts()).first;
+        try {
+            CountScore(*counts, it->second, q, 0);  // room for what counting in adds
+        } catch (...) {
+            if (fresh) counts->countries.erase(it);
+            throw;
         }
+        ++it->second.all;
+    } else if (it == counts->countries.end()) {
+        return;  // never counted in
     }
     // Every area field that is set counts (a record normally has one).
     const int fields[] = {r.m_areaJA, r.m_areaK, r.m_areaVE, r.m_areaVK};
-    for (int f = 0; f < 4; ++f) {
-        if (fields[f] < 0 || fields[f] > 9) continue;
-        counts->areas[f][fields[f]] += delta;
-        if (scores) counts->scoringAreas[f][fields[f]] += delta;
+    for (int f = 0; f < 4; ++f)
+        if (fields[f] >= 0 && fields[f] <= 9) counts->areas[f][fields[f]] += delta;
+    CountScore(*counts, it->second, q, delta);
+    if (delta < 0 && --it->second.all <= 0) counts->countries.erase(it);
+    ++m_revision;
+}
+
+// delta 0 only makes room for counting `q` in (and may throw); +1 and -1
+// count it in and out and never throw once room was made.
+void ContestLog::CountScore(BandCounts& counts, EntityCounts& entity, const StoredQso& q, int delta) {
+    const CInfo& r = q.record;
+    BandScore& score = counts.score;
+    if (!r.m_call.empty()) score.dupes += r.m_dupe * delta;
+    if (!QsoCounts(r)) return;
+    const int pointsClass = static_cast<int>(PointsClassOf(r, m_ownCountry, m_ownContinent));
+    int digit = -1;
+    const AreaField field = SetAreaField(r, digit);
+    std::vector<uint32_t>* area =
+        field != AreaField::None && digit >= 0 && digit <= 9 ? &counts.scoringAreas[static_cast<int>(field)][digit]
+                                                               : nullptr;
+    std::vector<double>& times = m_times[pointsClass];
+    const double time = r.m_time.Days();
+    const bool timed = !std::isnan(time);
+    if (delta == 0) {
+        entity.scoring.reserve(entity.scoring.size() + 1);
+        if (area) area->reserve(area->size() + 1);
+        counts.scoring.reserve(counts.scoring.size() + 1);
+        if (timed) times.reserve(times.size() + 1);
+        return;
     }
+    bool firstsChanged = false;
+    if (delta > 0) {
+        // The QSO counted in is the latest in log order: its id goes last.
+        firstsChanged = entity.scoring.empty() || (area && area->empty());
+        score.entities += entity.scoring.empty();
+        entity.scoring.push_back(q.id);
+        if (area) {
+            score.areas[static_cast<int>(field)] += area->empty();
+            area->push_back(q.id);
+        }
+        counts.scoring.emplace_back(q.id, static_cast<uint8_t>(pointsClass));
+        if (timed) times.insert(std::upper_bound(times.begin(), times.end(), time), time);
+    } else {
+        firstsChanged = (!entity.scoring.empty() && entity.scoring.front() == q.id) ||
+                        (area && !area->empty() && area->front() == q.id);
+        EraseId(entity.scoring, q.id, Itself);
+        score.entities -= entity.scoring.empty();
+        if (area) {
+            EraseId(*area, q.id, Itself);
+            score.areas[static_cast<int>(field)] -= area->empty();
+        }
+        EraseId(counts.scoring, q.id, [](const std::pair<uint32_t, uint8_t>& e) { return e.first; });
+        if (timed) {
+            auto at = std::lower_bound(times.begin(), times.end(), time);
+            if (at != times.end() && *at == time) times.erase(at);
+        }
+    }
+    score.qsos += delta;
+    score.byClass[pointsClass] += delta;
+    m_scoringQsos += delta;
+    if (firstsChanged) score.multsRevision = ++m_multsRevisions;
+}
+
+void ContestLog::ScoreFor(const Text& ownCountry, const Text& ownContinent) {
+    if (ownCountry == m_ownCountry && ownContinent == m_ownContinent) return;
+    m_ownCountry = ownCountry;
+    m_ownContinent = ownContinent;
+    // Every QSO counted again against the new station, in log order.
+    m_bandCounts.clear();
+    for (std::vector<double>& times : m_times) times.clear();
+    m_scoringQsos = 0;
+    for (QsoHandle h : m_records) Count(m_pool[h], +1);
+    ++m_revision;
+}
+
+const ContestLog::BandScore* ContestLog::ScoreOf(std::string_view band) const {
+    const BandCounts* counts = CountsOf(band);
+    return counts ? &counts->score : nullptr;
+}
+
+int ContestLog::LastScoringClass(std::string_view band) const {
+    const BandCounts* counts = CountsOf(band);
+    return counts && !counts->scoring.empty() ? counts->scoring.back().second : -1;
+}
+
+void ContestLog::MultsInLogOrder(std::string_view band, TextList& mults, TextList (&areaKeys)[4]) const {
+    mults.clear();
+    for (TextList& keys : areaKeys) keys.clear();
+    const BandCounts* counts = CountsOf(band);
+    if (!counts) return;
+    // (first id, 0 entity / 1 area, which): an entity comes before the area
+    // of the same QSO.
+    struct First {
+        uint32_t id;
+        int kind;
+        const Text* entity;
+        int field, digit;
+    };
+    std::vector<First> firsts;
+    firsts.reserve(counts->countries.size() + 40);
+    for (const auto& entry : counts->countries)
+        if (!entry.second.scoring.empty()) firsts.push_back({entry.second.scoring.front(), 0, &entry.first, 0, 0});
+    for (int f = 0; f < 4; ++f)
+        for (int d = 0; d < 10; ++d)
+            if (!counts->scoringAreas[f][d].empty()) firsts.push_back({counts->scoringAreas[f][d].front(), 1, nullptr, f, d});
+    std::sort(firsts.begin(), firsts.end(),
+              [](const First& a, const First& b) { return a.id != b.id ? a.id < b.id : a.kind < b.kind; });
+    mults.reserve(firsts.size());
+    for (const First& first : firsts) {
+        if (first.kind == 0) {
+            mults.push_back(*first.entity);
+            continue;
+        }
+        Text key = AreaKey(static_cast<AreaField>(first.field), first.digit);
+        areaKeys[first.field].push_back(key);
+        mults.push_back(std::move(key));
+    }
+}
+
+ContestLog::RateCounts ContestLog::Rates(double reference) const {
+    // The age never grows with the time (RateAgeMinutes), and a time whose
+    // age is no number (the reference itself when it is endless, or any time
+    // when the reference is no number) lies where the times already fall out
+    // of the windows: each window holds the times from some point on.
+    RateCounts out;
+    for (int c = 0; c < 3; ++c) {
+        const std::vector<double>& times = m_times[c];
+        auto from = [&](double below) {
+            return static_cast<int>(times.end() - std::partition_point(times.begin(), times.end(), [&](double t) {
+                                        return !(RateAgeMinutes(reference, t) < below);
+                                    }));
+        };
+        out.hour[c] = from(60);
+        out.ten[c] = from(10);
+    }
+    return out;
 }
 
 void ContestLog::Append(CInfo record) {
@@ -199,7 +357,7 @@ void ContestLog::Append(CInfo record) {
     stored.id = m_nextId++;
     stored.callBandHash = CallBandChains::HashOf(stored.record.m_call, stored.record.m_band);
     try {
-        Count(stored.record, +1);
+        Count(stored, +1);
     } catch (...) {
         m_pool.Free(h);
         throw;
@@ -218,7 +376,7 @@ void ContestLog::RemoveAt(size_t index) {
     if (index >= m_records.size()) return;
     const QsoHandle h = m_records[index];
     m_chains.Unlink(h);
-    Count(m_pool[h].record, -1);
+    Count(m_pool[h], -1);
     m_records.erase(m_records.begin() + static_cast<std::ptrdiff_t>(index));
     m_pool.Free(h);
 }
@@ -230,6 +388,10 @@ void ContestLog::Clear() {
     m_nextId = 1;
     m_chains.Clear();
     m_bandCounts.clear();
+    for (std::vector<double>& times : m_times) times.clear();
+    m_scoringQsos = 0;
+    ++m_revision;
+    ++m_epoch;
 }
 
 bool ContestLog::HasCallBandMode(std::string_view call, std::string_view band, std::string_view mode) const {
@@ -261,13 +423,15 @@ bool ContestLog::HasBandArea(std::string_view band, AreaField field, int digit) 
 
 bool ContestLog::ScoresBandCountry(std::string_view band, const Text& country) const {
     const BandCounts* counts = CountsOf(band);
-    return counts && counts->scoringCountries.count(country) != 0;
+    if (!counts) return false;
+    auto it = counts->countries.find(country);
+    return it != counts->countries.end() && !it->second.scoring.empty();
 }
 
 bool ContestLog::ScoresBandArea(std::string_view band, AreaField field, int digit) const {
     if (field == AreaField::None || digit < 0 || digit > 9) return false;
     const BandCounts* counts = CountsOf(band);
-    return counts && counts->scoringAreas[static_cast<int>(field)][digit] > 0;
+    return counts && !counts->scoringAreas[static_cast<int>(field)][digit].empty();
 }
 
 TextList ContestLog::EntitiesOnlyElsewhere(std::string_view band, const std::string_view* others,

@@ -1,5 +1,7 @@
 #include "engine/contest_state.h"
 
+#include "engine/bad_qso_file.h"
+
 #include <algorithm>
 
 
@@ -104,4 +106,5 @@ void ResetEngineToLoadState() {
     g_refreshPending = 1;
     g_claimedScore = 0;
     g_badQsoCount = 0;
+    BadQsoFile::ForgetCount();
 }

@@ -283,18 +283,77 @@ public:
     // the same as `time` (DateTime::SameAs); -1 when there is none.
     long FindFirst(std::string_view call, std::string_view band, std::string_view mode, const DateTime& time) const;
 
+    // ---- What the summary reads, kept as QSOs come and go ----
+    // A QSO scores when QsoCounts holds (engine/scoring.h); its points class
+    // is taken against the own station named here. A change of the own
+    // station classes every stored QSO again (a walk of the log); the same
+    // station again costs nothing.
+    void ScoreFor(const Text& ownCountry, const Text& ownContinent);
+    // Changes with every Append, RemoveAt, Clear and change of the own
+    // station: equal revisions, equal log.
+    uint64_t Revision() const { return m_revision; }
+    // Changes with every Clear (a new log starts).
+    uint64_t Epoch() const { return m_epoch; }
+    // Scoring QSOs of all bands.
+    int ScoringQsos() const { return m_scoringQsos; }
+    // One band's row. `multsRevision` changes whenever the band's multipliers
+    // in the order of their first scoring QSO may have changed, and is never
+    // the same for two bands or two logs.
+    struct BandScore {
+        int qsos = 0;                 // scoring QSOs
+        int byClass[3] = {0, 0, 0};   // scoring QSOs by PointsClass
+        int dupes = 0;                // m_dupe summed over the QSOs with a call
+        int entities = 0;             // distinct entity keys of scoring QSOs
+        int areas[4] = {0, 0, 0, 0};  // distinct call areas, AreaField order
+        uint64_t multsRevision = 0;
+    };
+    // Null for a band without a stored QSO since the log began.
+    const BandScore* ScoreOf(std::string_view band) const;
+    // Points class (as an int) of the band's last scoring QSO in log order,
+    // -1 when it has none.
+    int LastScoringClass(std::string_view band) const;
+    // The band's multipliers in the order of their first scoring QSO in log
+    // order: for each such QSO its entity key, then its call-area key
+    // (AreaKey), each when new on the band; and the area keys alone, by
+    // family (AreaField order). Costs what the band's multipliers hold.
+    void MultsInLogOrder(std::string_view band, TextList& mults, TextList (&areaKeys)[4]) const;
+    // Scoring QSOs of all bands by points class whose age against the
+    // reference time (RateAgeMinutes, engine/scoring.h) is below 60 and below
+    // 10 minutes. Costs a binary search in the time index.
+    struct RateCounts {
+        int hour[3] = {0, 0, 0};
+        int ten[3] = {0, 0, 0};
+    };
+    RateCounts Rates(double reference) const;
+
 private:
     // What one band holds: stored QSOs by entity key, and by area field and
-    // digit. A log has a handful of bands, so they are found by a short walk.
+    // digit; and for the summary its scoring QSOs and, for each multiplier,
+    // the ids of the scoring QSOs that count for it, ascending (the first is
+    // its first occurrence). A log has a handful of bands, so they are found
+    // by a short walk.
+    struct EntityCounts {
+        int all = 0;                   // stored QSOs with this key
+        std::vector<uint32_t> scoring;  // ids of the scoring ones
+    };
     struct BandCounts {
         ShortText band;
-        std::unordered_map<Text, int> countries;
+        std::unordered_map<Text, EntityCounts> countries;  // only keys with a stored QSO
         int areas[4][10] = {};
-        std::unordered_map<Text, int> scoringCountries;  // the records that score only
-        int scoringAreas[4][10] = {};
+        BandScore score;
+        std::vector<uint32_t> scoringAreas[4][10];
+        // Id and points class of every scoring QSO, ascending.
+        std::vector<std::pair<uint32_t, uint8_t>> scoring;
     };
     const BandCounts* CountsOf(std::string_view band) const;
-    void Count(const CInfo& r, int delta);
+    // The band's counts, made when missing; may throw, leaving at most an
+    // empty band behind.
+    BandCounts& CountsFor(const ShortText& band);
+    // Counts a stored QSO in (+1) or out (-1). Counting in may throw before
+    // anything is counted; counting out never throws.
+    void Count(const StoredQso& q, int delta);
+    // The summary's part of Count.
+    void CountScore(BandCounts& counts, EntityCounts& entity, const StoredQso& q, int delta);
     // Index of the record with this id (the records are in id order).
     size_t IndexOf(uint32_t id) const;
 
@@ -303,6 +362,15 @@ private:
     uint32_t m_nextId = 1;
     CallBandChains m_chains{m_pool};
     std::vector<BandCounts> m_bandCounts;
+    Text m_ownCountry, m_ownContinent;
+    int m_scoringQsos = 0;
+    // The time index: the times of the scoring QSOs by points class,
+    // ascending, a time that is not a number left out (it is never in a
+    // rate window).
+    std::vector<double> m_times[3];
+    uint64_t m_revision = 1;
+    uint64_t m_epoch = 1;
+    uint64_t m_multsRevisions = 0;  // the last multsRevision handed out
 };
 
 // Area field of a record that is set, and its digit; None when all are -1.

@@ -3,6 +3,8 @@
 // post-contest report all score through these.
 #pragma once
 
+#include <cmath>
+
 #include "engine/contest_state.h"
 #include "platform/text.h"
 
@@ -19,6 +21,18 @@ inline int QsoPoints(const CInfo& qso, const Text& ownCountry, const Text& ownCo
 // A stored QSO earns points and multipliers unless it is a dupe (and it
 // counts at all only with a call).
 inline bool QsoCounts(const CInfo& qso) { return !qso.m_call.empty() && qso.m_notCounted == 0; }
+
+// The age of a QSO logged at `time` against the rate windows' reference
+// time (both day counts), in whole minutes: the difference in days plus half
+// a second with its sign, times 1440, cut to a whole number. A QSO later than
+// the reference has a negative age, one whose time is not a number none that
+// is below anything. The age never grows as `time` grows (the time index of
+// the log relies on it).
+inline double RateAgeMinutes(double reference, double time) {
+    constexpr double kHalfSecond = 5.787037037037037e-6;  // days
+    const double diff = reference - time;
+    return std::trunc((diff + std::copysign(kHalfSecond, diff)) * 1440.0);
+}
 
 // The entity keys of the four call-area families, in AreaField order.
 extern const char* const kAreaFamilyKeys[4];

@@ -52,6 +52,7 @@ void BeginLog(const ResetArgs& a) {
     g_ownCountry = FromHost(a.ownCountry);
     g_ownContinent = FromHost(a.ownContinent);
     g_ownCall = FromHost(a.ownCall);
+    g_log.ScoreFor(g_ownCountry, g_ownContinent);
     if (UsesRussianUi(g_ownCountry)) g_russianUi = 1;
     for (int slot = 0; slot < kBandSlotCount; ++slot)
         g_workedWithRows[slot] = {g_bandRules[static_cast<size_t>(slot)], "-", "-", "-", "-"};

@@ -23,6 +23,17 @@ struct FileFacts {
     bool exists = false;
     bool regular = false;  // a plain file (not a folder, a device, ...)
     uint64_t size = 0;     // bytes, for a plain file
+    // The last write, in the system's own units (nanoseconds since 1970 on
+    // POSIX, 100-nanosecond ticks since 1601 on Windows): compare it only
+    // with another such value or with file_io::ClockNow(). Each system keeps
+    // it to its own grain (a clock tick of some milliseconds here), so two
+    // writes within one tick may leave the same time.
+    int64_t modified = 0;
+
+    bool operator==(const FileFacts& o) const {
+        return exists == o.exists && regular == o.regular && size == o.size && modified == o.modified;
+    }
+    bool operator!=(const FileFacts& o) const { return !(*this == o); }
 };
 
 class FileTable {
@@ -72,4 +83,8 @@ bool Remove(const Text& path);
 bool Facts(const Text& path, FileFacts& facts);
 bool TruncateTo(const Text& path, uint64_t size);
 Text LastErrorText();
+// The wall clock in the units of FileFacts::modified.
+int64_t ClockNow();
+// One second in those units.
+extern const int64_t kClockSecond;
 }  // namespace file_io

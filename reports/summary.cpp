@@ -1,14 +1,12 @@
 // The statistics summary: one pass over the log gives every band's row, the
 // score, the rates and the per-slot multiplier tables.
 #include <bitset>
-#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
 #include "engine/bad_qso_file.h"
 #include "engine/contest_state.h"
 #include "engine/scoring.h"
-#include "platform/profile.h"
 #include "reports/cabrillo_log.h"
 #include "reports/summary.h"
 
@@ -36,8 +34,6 @@ const char* const kHtmlRateHead = "<th colspan=10><center>%s</center></th></tr>"
 const char* const kHtmlRate = "<tr><th> %s </th><td colspan=9><center>%5i /%i</center></td></tr>";
 const char* const kHtmlFoot = "</table><h6 align=right>";
 const char* const kHtmlEnd = "</h6></body></html>";
-
-constexpr double kHalfSecond = 5.787037037037037e-6;  // days
 
 // Fill a band name on the left with "0" up to 20 characters.
 Text SortKey(const Text& band) {
@@ -86,8 +82,7 @@ LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownC
         const int points = kPointsOf[static_cast<int>(pointsClass)];
         if (e.m_band == lastBand) tally.lastPoints = points;
         if (rates) {
-            const double diff = reference - e.m_time.Days();
-            const double age = std::trunc((diff + std::copysign(kHalfSecond, diff)) * 1440.0);
+            const double age = RateAgeMinutes(reference, e.m_time.Days());
             if (age < 60) {
                 ++tally.hourQsos;
                 tally.hourPoints += points;
@@ -116,6 +111,54 @@ LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownC
             break;
         }
     }
+    AddUpTotals(tally);
+    return tally;
+}
+
+bool TallyFromCounts(const ContestLog& log, const TextList& bands, bool rates, LogTally& tally) {
+    tally = LogTally();
+    tally.bands.resize(bands.size());
+    int scoring = 0;
+    for (size_t b = 0; b < bands.size(); ++b) {
+        for (size_t earlier = 0; earlier < b; ++earlier)
+            if (bands[earlier] == bands[b]) return false;  // the walk counts a band once
+        BandTally& t = tally.bands[b];
+        t.band = bands[b];
+        t.slot = SummarySlotOf(bands[b]);
+        const ContestLog::BandScore* score = log.ScoreOf(bands[b]);
+        if (!score) continue;
+        t.qsos = score->qsos;
+        t.dupes = score->dupes;
+        for (int c = 0; c < 3; ++c) t.byClass[c] = score->byClass[c];
+        t.entities = score->entities;
+        for (int f = 0; f < 4; ++f) t.areas[f] = score->areas[f];
+        scoring += score->qsos;
+    }
+    // Scoring QSOs on a band not named stay out of the rates and "Last QSO":
+    // the walk tells those apart.
+    if (scoring != log.ScoringQsos()) return false;
+    const size_t n = log.size();
+    if (n) {
+        const Text lastBand = log[n - 1].m_band.str();
+        if (ListContains(bands, lastBand)) {
+            const int lastClass = log.LastScoringClass(lastBand);
+            if (lastClass >= 0) tally.lastPoints = kPointsOf[lastClass];
+        }
+    }
+    if (rates && n) {
+        const ContestLog::RateCounts counts = log.Rates(log[n - 1].m_time.Days());
+        for (int c = 0; c < 3; ++c) {
+            tally.hourQsos += counts.hour[c];
+            tally.hourPoints += kPointsOf[c] * counts.hour[c];
+            tally.tenQsos += counts.ten[c];
+            tally.tenPoints += kPointsOf[c] * counts.ten[c];
+        }
+    }
+    AddUpTotals(tally);
+    return true;
+}
+
+void AddUpTotals(LogTally& tally) {
     for (const BandTally& t : tally.bands) {
         tally.totalQsos += t.qsos;
         tally.totalPoints += t.Points();
@@ -126,7 +169,6 @@ LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownC
     tally.score = static_cast<long long>(tally.totalPoints) *
                   (static_cast<long long>(tally.totalEntities) + tally.totalAreas[0] + tally.totalAreas[1] +
                    tally.totalAreas[2] + tally.totalAreas[3]);
-    return tally;
 }
 
 void RebuildSlotTables(const LogTally& tally) {
@@ -135,6 +177,21 @@ void RebuildSlotTables(const LogTally& tally) {
         const size_t slot = static_cast<size_t>(t.slot);
         g_slotMults[slot] = t.mults;
         for (int f = 0; f < 4; ++f) (*kAreaTables[f])[slot] = t.areaLabels[f];
+    }
+}
+
+void RebuildChangedSlotTables(const ContestLog& log, const LogTally& tally, SlotStamps& stamps) {
+    constexpr uint64_t kNoCounts = ~uint64_t{0};  // a band without counts: empty lists
+    for (const BandTally& t : tally.bands) {
+        if (t.slot < 0) continue;
+        const size_t slot = static_cast<size_t>(t.slot);
+        const ContestLog::BandScore* score = log.ScoreOf(t.band);
+        const uint64_t revision = score ? score->multsRevision : kNoCounts;
+        if (stamps[slot].band == t.band && stamps[slot].revision == revision) continue;
+        TextList areaKeys[4];
+        log.MultsInLogOrder(t.band, g_slotMults[slot], areaKeys);
+        for (int f = 0; f < 4; ++f) (*kAreaTables[f])[slot] = std::move(areaKeys[f]);
+        stamps[slot] = SlotStamp{t.band, revision};
     }
 }
 
@@ -189,8 +246,30 @@ Text FormatSummary(const SummaryHeading& h, const LogTally& tally, int badQsoCou
     return out;
 }
 
+namespace {
+
+// What the last summary left, so that the next one redoes only what changed.
+// Only the host's thread uses it.
+struct LastSummary {
+    bool valid = false;
+    uint64_t revision = 0;  // ContestLog::Revision of the log summed up
+    bool html = false, exportRun = false;
+    Text startDate, endDate, ownCall;
+    int badQsoCount = 0;
+    TextList bands;  // the band list in its summary order
+    long long score = 0;
+    SlotStamps stamps;
+    // "Claimed" as last written into the settings file, in this log (Epoch).
+    bool claimWritten = false;
+    long long claimed = 0;
+    uint64_t claimEpoch = 0;
+};
+LastSummary g_last;
+
+}  // namespace
+
 const char* GetResult(int* result) {
-    // The bad-QSO file is read, and the settings written, without the lock.
+    // The bad-QSO file is looked at, and the settings written, without the lock.
     Text badQsoFile;
     {
         StateLock lock;
@@ -200,24 +279,64 @@ const char* GetResult(int* result) {
 
     SummaryHeading heading;
     LogTally tally;
-    bool exportRun;
+    bool exportRun, changed;
+    long long score;
+    uint64_t epoch;
     {
         StateLock lock;
         g_badQsoCount = badQsoCount;
         exportRun = g_cabrilloExport != 0;
         heading.html = g_htmlOutput != 0;
         heading.rates = !exportRun && !g_log.empty();
-        heading.startDate = g_startDate;
-        heading.endDate = g_endDate;
-        heading.ownCall = g_ownCall;
-        if (g_bandsUsed.size() >= 2) SortBandsUsed(g_bandsUsed);
-        tally = TallyLog(g_log, g_bandsUsed, g_ownCountry, g_ownContinent, heading.rates);
-        RebuildSlotTables(tally);
-        g_claimedScore = tally.score;
+        // The band order is redone only when the list changed (a band came
+        // or the list was emptied).
+        const bool bandsChanged = g_bandsUsed != g_last.bands;
+        if (bandsChanged) {
+            if (g_bandsUsed.size() >= 2) SortBandsUsed(g_bandsUsed);
+            g_last.bands = g_bandsUsed;
+        }
+        g_log.ScoreFor(g_ownCountry, g_ownContinent);
+        changed = !g_last.valid || bandsChanged || g_last.revision != g_log.Revision() ||
+                  g_last.html != heading.html || g_last.exportRun != exportRun || g_last.startDate != g_startDate ||
+                  g_last.endDate != g_endDate || g_last.ownCall != g_ownCall || g_last.badQsoCount != badQsoCount;
+        if (changed) {
+            heading.startDate = g_startDate;
+            heading.endDate = g_endDate;
+            heading.ownCall = g_ownCall;
+            if (TallyFromCounts(g_log, g_bandsUsed, heading.rates, tally)) {
+                RebuildChangedSlotTables(g_log, tally, g_last.stamps);
+            } else {
+                tally = TallyLog(g_log, g_bandsUsed, g_ownCountry, g_ownContinent, heading.rates);
+                RebuildSlotTables(tally);
+                for (const BandTally& t : tally.bands)
+                    if (t.slot >= 0) g_last.stamps[static_cast<size_t>(t.slot)] = SlotStamp();
+            }
+            g_last.valid = false;  // until the text is made
+            g_last.revision = g_log.Revision();
+            g_last.html = heading.html;
+            g_last.exportRun = exportRun;
+            g_last.startDate = heading.startDate;
+            g_last.endDate = heading.endDate;
+            g_last.ownCall = heading.ownCall;
+            g_last.badQsoCount = badQsoCount;
+            g_last.score = tally.score;
+        }
+        score = g_last.score;
+        g_claimedScore = score;
+        epoch = g_log.Epoch();
     }
     // Only the host's thread touches the summary text.
-    g_resultText = FormatSummary(heading, tally, badQsoCount);
-    WriteSettingNumber(kClaimedSetting, tally.score);
+    if (changed) {
+        g_resultText = FormatSummary(heading, tally, badQsoCount);
+        g_last.valid = true;
+    }
+    // "Claimed" is written when it would change; a failed write is tried
+    // again by the next summary.
+    if (!g_last.claimWritten || g_last.claimEpoch != epoch || g_last.claimed != score) {
+        g_last.claimWritten = WriteSettingNumber(kClaimedSetting, score);
+        g_last.claimed = score;
+        g_last.claimEpoch = epoch;
+    }
     // The Cabrillo output ends with a message box.
     if (exportRun) g_cabrilloLog.WriteOutputFromLog();
     if (result) *result = -1;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <vector>
 
 #include "engine/contest_state.h"
@@ -52,14 +53,43 @@ struct SummaryHeading {
 // points, multipliers and rates. It reads nothing else.
 LogTally TallyLog(const ContestLog& log, const TextList& bands, const Text& ownCountry, const Text& ownContinent,
                   bool rates);
+// The same figures from the counts the log keeps as QSOs come and go, at the
+// cost of the bands named, not of the log; the multiplier lists are left
+// empty (RebuildChangedSlotTables makes them). The log must score for the
+// own station (ContestLog::ScoreFor). False, with `tally` of no use, where
+// only the walk gives the figures: a band named twice, or scoring QSOs on a
+// band not named.
+bool TallyFromCounts(const ContestLog& log, const TextList& bands, bool rates, LogTally& tally);
+// The totals and the score from the band rows.
+void AddUpTotals(LogTally& tally);
 // The per-slot multiplier tables of the bands tallied, made anew (bands
 // without a slot, and slots of bands not tallied, are left as they are).
 // The caller holds the state lock.
 void RebuildSlotTables(const LogTally& tally);
+// Which band's lists, as of which ContestLog::BandScore::multsRevision, a
+// slot's tables hold; revision 0: not known.
+struct SlotStamp {
+    Text band;
+    uint64_t revision = 0;
+};
+using SlotStamps = std::array<SlotStamp, kBandSlotCount>;
+// RebuildSlotTables from the log's counts, for the slots whose stamp differs
+// from the band's revision now (the stamps follow). The caller holds the
+// state lock.
+void RebuildChangedSlotTables(const ContestLog& log, const LogTally& tally, SlotStamps& stamps);
 // The summary text, plain or HTML.
 Text FormatSummary(const SummaryHeading& heading, const LogTally& tally, int badQsoCount);
 
 // The summary for the host: the tally, the slot tables, the text, the
 // claimed score in the settings file, and in an export run the Cabrillo file.
 // -1 is stored through `result` when it is not null.
+//
+// It costs what changed since the last call: with the log (ContestLog::
+// Revision), the band list, the heading, the output form and the bad-QSO
+// count (BadQsoFile::CountBad) all as they were, the text stays as it is and
+// no file is read or written (an export run writes its Cabrillo file all the
+// same); otherwise the figures come from the log's counts, the slot lists are
+// made again only for the bands whose multipliers moved (SlotStamps), the
+// band order only when the list changed, and "Claimed" is written only when
+// it differs from what this log last wrote (a failed write is tried again).
 const char* GetResult(int* result);

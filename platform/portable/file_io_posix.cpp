@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 
 #include "platform/file_table.h"
 
@@ -54,7 +55,16 @@ bool Facts(const Text& path, FileFacts& facts) {
     facts.exists = true;
     facts.regular = S_ISREG(st.st_mode);
     facts.size = facts.regular ? static_cast<uint64_t>(st.st_size) : 0;
+    facts.modified = static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 + st.st_mtim.tv_nsec;
     return true;
+}
+
+const int64_t kClockSecond = 1000000000;
+
+int64_t ClockNow() {
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    return static_cast<int64_t>(now.tv_sec) * kClockSecond + now.tv_nsec;
 }
 
 bool TruncateTo(const Text& path, uint64_t size) {

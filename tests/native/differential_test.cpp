@@ -1,11 +1,15 @@
 // The engine against the literal model (model/literal_model.h): seeded random
 // runs of the host's calls, with many collisions of call, band, mode and
-// time, odd letter case, empty and null texts, must give the same answers,
-// the same summaries, the same bad-QSO files, the same log and the same
-// per-slot tables.
+// time, odd letter case, empty and null texts, and edits of the bad-QSO file
+// by another program, must give the same answers, the same summaries, the
+// same bad-QSO files, the same log and the same per-slot tables. A summary
+// asked for with nothing logged, removed or started since the last one
+// writes no file, and no summary reads the bad-QSO file unless another
+// program changed it.
 #include <gtest/gtest.h>
 
 #include <cinttypes>
+#include <chrono>
 #include <deque>
 #include <filesystem>
 #include <random>
@@ -13,6 +17,7 @@
 
 #include "model/literal_model.h"
 #include "platform/profile.h"
+#include "support/faulty_files.h"
 #include "support/host_calls.h"
 
 namespace {
@@ -136,6 +141,12 @@ const char* OtherCase(const char* band) {
     return band;
 }
 
+// Lines another program may leave in the bad-QSO file.
+const char* const kForeignLines[] = {
+    "QSO:  14085  RTTY  2017-08-19 1234  DL0TST  599  001  SM5AAA  599  017   WRONG BAND !!!",
+    "QSO:  14085  RTTY  2017-08-19 1234  DL0TST  599  001  SM5AAA  599  017   DUPE !!!",
+    "a note of the operator", "", "xUBN", "DUPE at the start", "SARTG-WW-RTTY Contest UBN file"};
+
 // ---- Comparison --------------------------------------------------------------
 
 // `full`: also every log record and the bad-QSO files (after the calls that
@@ -178,7 +189,11 @@ std::string Compare(const literal::Model& model, bool full, size_t& longestFile)
     if (full && !g_badQsoFileName.empty()) {
         const std::string engineFile = ReadFile(g_badQsoFileName), modelFile = ReadFile(model.BadQsoPath());
         longestFile = std::max(longestFile, engineFile.size());
-        if (engineFile != modelFile)
+        // The model opens the file at every AddData0, making an empty one
+        // where another program took it away; the engine opens it only to
+        // write a line. Both read as no bad QSO.
+        const bool bothEmpty = engineFile == "<missing>" && modelFile.empty();
+        if (engineFile != modelFile && !bothEmpty)
             return "bad-QSO files differ:\n--- engine\n" + engineFile + "\n--- model\n" + modelFile;
     }
     if (g_hostVersion != model.hostVersion) return "host version " + g_hostVersion + " vs " + model.hostVersion;
@@ -193,14 +208,27 @@ std::string Compare(const literal::Model& model, bool full, size_t& longestFile)
 
 // ---- The run -------------------------------------------------------------------
 
+// The share of each call in a run, in thousandths, in this order: AddData0,
+// RemoveData0, CheckCall0, GetResult0, an edit of the bad-QSO file by
+// another program; the rest are the window thread's doings.
+struct CallMix {
+    int add, remove, check, result, edit;
+};
+constexpr CallMix kHostMix = {470, 150, 250, 95, 5};
+// Logs that grow and shrink, summaries asked for again and again, files
+// edited under the plug-in.
+constexpr CallMix kChurnMix = {380, 280, 60, 220, 40};
+
 struct RunPlan {
     uint64_t seed;
     int operations;
     double resetChance;
+    CallMix mix = kHostMix;
 };
 
 void PrintTo(const RunPlan& s, std::ostream* os) {
-    *os << "seed " << s.seed << ", " << s.operations << " calls, resets " << s.resetChance;
+    *os << "seed " << s.seed << ", " << s.operations << " calls, resets " << s.resetChance << ", removals "
+        << s.mix.remove << "/1000";
 }
 
 class Differential : public ::testing::TestWithParam<RunPlan> {};
@@ -214,8 +242,16 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
     BackToLoadState();
     RecordingFrontEnd hooks;
     InstallFrontEnd(&hooks);
+    CountingFiles files;
+    SetFiles(&files);
     literal::Model model("model/");
     Random r(plan.seed);
+    const CallMix& mix = plan.mix;
+    // Logged, removed or started since the last summary; the bad-QSO file
+    // edited by another program since the engine last wrote it whole (or no
+    // log started yet).
+    bool changedSinceSummary = true, foreignEdit = true;
+    int repeatedSummaries = 0, edits = 0;
 
     std::vector<QsoDraw> logged;  // every QSO handed to AddData0, for removals
     std::deque<std::string> trace;
@@ -264,7 +300,9 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
             ASSERT_EQ(a, b) << traceText();
             ASSERT_EQ(g_cabrilloExport != 0, model.outputMode != 0) << traceText();
             logged.clear();
-        } else if (kind < 470) {
+            changedSinceSummary = true;
+            foreignEdit = false;
+        } else if (kind < mix.add) {
             QsoDraw q = DrawQso(r);
             note("AddData0 " + q.Describe());
             HostDateTime j4 = junk::g_time, j5 = junk::g_time, j6 = junk::g_time;
@@ -278,7 +316,8 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
                                         q.nrSent, q.nrRcvd, q.area, q.country, q.continent, q.band);
             ASSERT_EQ(a, b) << traceText();
             logged.push_back(q);
-        } else if (kind < 620) {
+            changedSinceSummary = true;
+        } else if (kind < mix.add + mix.remove) {
             // RemoveData0: mostly a QSO handed over before, sometimes nearly.
             QsoDraw q = DrawQso(r);
             if (!logged.empty() && r.Chance(0.8)) {
@@ -302,7 +341,9 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
             const int b = model.RemoveData(q.call, q.time.Get(), q.mode, q.band);
             ASSERT_EQ(a, b) << traceText();
             removalsFound += g_log.size() < before;
-        } else if (kind < 870) {
+            changedSinceSummary = true;
+            if (!g_badQsoFileName.empty()) foreignEdit = false;  // rewritten whole
+        } else if (kind < mix.add + mix.remove + mix.check) {
             const char* band = r.Pick(kBands);
             const char* compare = nullptr;
             const int c = r.Below(10);
@@ -329,22 +370,74 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
             ASSERT_EQ(a, b) << traceText();
             if (a >= 0 && a <= 4) ++checkAnswers[a];
             changes = false;
-        } else if (kind < 970) {
+        } else if (kind < mix.add + mix.remove + mix.check + mix.result) {
+            // Now and then asked again at once, as a host's timer does.
+            const int times = r.Chance(0.3) ? 2 + r.Below(2) : 1;
             const int html = r.Chance(0.5) ? 1 : 0;
-            g_htmlOutput = html;
-            model.html = html;
-            note(Format("GetResult0 html=%d", html));
-            int codeA = 0, codeB = 0;
-            const char* a = GetResult0(&codeA);
-            const std::string& b = model.GetResult(&codeB);
-            ASSERT_EQ(codeA, codeB) << traceText();
-            ASSERT_EQ(std::string(a), b) << traceText();
-            ASSERT_EQ(g_claimedScore, model.claimedScore) << traceText();
-            ASSERT_EQ(g_badQsoCount, model.badQsoCount) << traceText();
-            ASSERT_EQ(ReadProfileText(g_iniPath, g_iniSection, "Claimed"), Format("%lld", (long long)model.claimedScore))
-                << traceText();
-            ++summariesCompared;
+            for (int t = 0; t < times; ++t) {
+                g_htmlOutput = html;
+                model.html = html;
+                note(Format("GetResult0 html=%d", html) + (t ? " again" : ""));
+                const int writesBefore = files.writes, readsBefore = files.badQsoReads;
+                int codeA = 0, codeB = 0;
+                const char* a = GetResult0(&codeA);
+                const int writes = files.writes - writesBefore, reads = files.badQsoReads - readsBefore;
+                const std::string& b = model.GetResult(&codeB);
+                ASSERT_EQ(codeA, codeB) << traceText();
+                ASSERT_EQ(std::string(a), b) << traceText();
+                ASSERT_EQ(g_claimedScore, model.claimedScore) << traceText();
+                ASSERT_EQ(g_badQsoCount, model.badQsoCount) << traceText();
+                ASSERT_EQ(ReadProfileText(g_iniPath, g_iniSection, "Claimed"),
+                          Format("%lld", (long long)model.claimedScore))
+                    << traceText();
+                if (!foreignEdit) {
+                    ASSERT_EQ(reads, 0) << "the bad-QSO file was read\n" << traceText();
+                }
+                if (!changedSinceSummary && !model.outputMode) {
+                    ASSERT_EQ(writes, 0) << "a file was written with nothing changed\n" << traceText();
+                    ++repeatedSummaries;
+                }
+                changedSinceSummary = false;
+                ++summariesCompared;
+            }
             changes = false;
+        } else if (kind < mix.add + mix.remove + mix.check + mix.result + mix.edit) {
+            // Another program edits the bad-QSO file (the model's copy alike).
+            const std::string engineFile = g_badQsoFileName, modelFile = model.BadQsoPath();
+            if (engineFile.empty()) continue;
+            const bool existed = Exists(engineFile);
+            const std::string before = existed ? ReadFile(engineFile) : std::string();
+            std::string after = before;
+            const int how = r.Below(5);
+            const char* line = r.Pick(kForeignLines);
+            if (how == 0) {
+                after += std::string(line) + "\r\n";
+            } else if (how == 1) {
+                after = std::string("SARTG-WW-RTTY Contest UBN file\r\n") + line + "\r\n";
+                if (r.Chance(0.5)) after += std::string(r.Pick(kForeignLines)) + "\r\n";
+            } else if (how == 2) {
+                after = "SARTG-WW-RTTY Contest UBN file\r\n";
+            } else if (how == 3 && !after.empty()) {
+                // The same size, one character changed.
+                static const char kChars[] = "DUPEUBNx ";
+                after[static_cast<size_t>(r.Below(static_cast<int>(after.size())))] = kChars[r.Below(9)];
+            }
+            note(Format("the bad-QSO file edited (%d)", how) + (how == 4 ? " away" : ""));
+            if (how == 4) {
+                std::filesystem::remove(engineFile);
+                std::filesystem::remove(modelFile);
+            } else {
+                WriteFile(engineFile, after);
+                WriteFile(modelFile, after);
+                // A person's edit comes seconds after the engine's last write:
+                // a file of the same size shows it by its time.
+                if (existed && after.size() == before.size())
+                    std::filesystem::last_write_time(
+                        engineFile, std::filesystem::last_write_time(engineFile) + std::chrono::seconds(2));
+            }
+            foreignEdit = true;
+            changedSinceSummary = true;
+            ++edits;
         } else {
             // The window thread's side: windows open and close, the display
             // update asks for the next refresh.
@@ -380,15 +473,23 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
     EXPECT_GT(removalsFound, 10);
     EXPECT_GT(model.postsSent, 0);
     EXPECT_GT(model.callAreaResets, 0);
+    EXPECT_GT(repeatedSummaries, 0);
+    if (mix.edit >= 20) {
+        EXPECT_GT(edits, 20);
+    }
     BackToLoadState();
     InstallFrontEnd(nullptr);
+    SetFiles(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Differential,
                          ::testing::Values(RunPlan{1, 2500, 0.006}, RunPlan{2, 2500, 0.006},
                                            RunPlan{3, 2500, 0.006}, RunPlan{4, 2500, 0.006},
                                            RunPlan{5, 2500, 0.002}, RunPlan{6, 2500, 0.002},
-                                           RunPlan{7, 3000, 0.0005}, RunPlan{8, 3000, 0.0005}),
+                                           RunPlan{7, 3000, 0.0005}, RunPlan{8, 3000, 0.0005},
+                                           RunPlan{9, 3000, 0.004, kChurnMix}, RunPlan{10, 3000, 0.004, kChurnMix},
+                                           RunPlan{11, 3000, 0.003, kChurnMix}, RunPlan{12, 3000, 0.003, kChurnMix},
+                                           RunPlan{13, 4000, 0.0005, kChurnMix}, RunPlan{14, 4000, 0.0005, kChurnMix}),
                          [](const testing::TestParamInfo<RunPlan>& info) {
                              return "seed" + std::to_string(info.param.seed);
                          });

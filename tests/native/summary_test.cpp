@@ -3,9 +3,14 @@
 // per-slot tables, the score, and two whole summaries byte for byte.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "platform/profile.h"
+#include "reports/summary.h"
+#include "support/faulty_files.h"
 #include "support/host_calls.h"
 
 namespace {
@@ -349,6 +354,199 @@ TEST_F(Summary, TheOperatorsCallIsTextInTheHtmlSummary) {
         EXPECT_TRUE(Has(html, std::string("<center>Contestant:  <b>") + c.shown + "</center></b><table>")) << html;
         g_htmlOutput = 0;
         EXPECT_TRUE(Has(Result(), std::string("\t       Contestant: ") + c.call + "\r\n"));
+    }
+}
+
+// ---- At the cost of what changed ---------------------------------------------------
+
+class SummaryFiles : public Summary {
+protected:
+    void SetUp() override {
+        Summary::SetUp();
+        std::filesystem::create_directory("Plugins");
+        SetFiles(&m_files);
+    }
+    void TearDown() override {
+        SetFiles(nullptr);
+        Summary::TearDown();
+    }
+    CountingFiles m_files;
+};
+
+TEST_F(SummaryFiles, AskedAgainWithNothingChangedItTouchesNoFile) {
+    GoldenLog();
+    const std::string first = Result();
+    m_files.writes = m_files.badQsoReads = 0;
+    CallCheck(Check().Call("K1ABC").Country("K").Continent("NA"));  // a call check changes nothing
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Result(), first);
+    g_htmlOutput = 1;
+    EXPECT_EQ(Result(), Expected("summary.html"));
+    g_htmlOutput = 0;
+    EXPECT_EQ(Result(), first);
+    EXPECT_EQ(m_files.writes, 0);
+    EXPECT_EQ(m_files.badQsoReads, 0);
+    EXPECT_EQ(g_claimedScore, 4920);
+}
+
+// Each change is summed up without reading the bad-QSO file, which the
+// engine wrote itself; "Claimed" is written when the score moves.
+TEST_F(SummaryFiles, ChangesAreSummedUpWithoutReadingTheBadQsoFile) {
+    GoldenLog();
+    Result();
+    struct {
+        const char* what;
+        std::function<void()> change;
+        const char* part;  // of the summary after it
+        bool scoreMoves;
+    } steps[] = {
+        {"a new QSO", [] { Add(Qso().Band("40m").Call("ZL1ABC").From("ZL", "OC").Time(At(2017, 8, 20, 10, 5))); },
+         "\r\n40m\t 4\t 50\t 4\t", true},
+        {"a dupe", [] { Add(Qso().Band("40m").Call("ZL1ABC").From("ZL", "OC").Time(At(2017, 8, 20, 10, 6))); },
+         "\r\nDupe\t 3\r\n", false},
+        {"a refused QSO", [] { Add(Qso().Band("160m").Time(At(2017, 8, 20, 10, 7))); }, "\r\nBad QSO\t 4\r\n", false},
+        {"a removal", [] { Remove(Qso().Band("160m").Time(At(2017, 8, 20, 10, 7))); }, "\r\nBad QSO\t 3\r\n", false},
+        {"the removal of a scoring QSO",
+         [] { Remove(Qso().Band("40m").Call("ZL1ABC").From("ZL", "OC").Time(At(2017, 8, 20, 10, 5))); },
+         "\r\n40m\t 3\t 35\t 3\t", true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        m_files.writes = m_files.badQsoReads = 0;
+        const std::string text = Result();
+        EXPECT_TRUE(Has(text, step.part)) << text;
+        EXPECT_EQ(m_files.badQsoReads, 0);
+        EXPECT_EQ(m_files.writes > 0, step.scoreMoves);
+        EXPECT_EQ(ReadProfileText(g_iniPath, g_iniSection, "Claimed"), Format("%lld", (long long)g_claimedScore));
+    }
+}
+
+// "Claimed" is written when the score differs from what was last written, a
+// failed write is tried again, and a new log writes it again.
+TEST_F(SummaryFiles, ClaimedIsWrittenWhenItWouldChange) {
+    Add(Qso());
+    Result();
+    ASSERT_EQ(ReadProfileText(g_iniPath, g_iniSection, "Claimed"), "10");
+    WriteProfileText(g_iniPath, g_iniSection, "Claimed", "999");  // by hand
+    Result();
+    EXPECT_EQ(ReadProfileText(g_iniPath, g_iniSection, "Claimed"), "999");  // nothing changed, nothing written
+    Add(Qso().Call("K1ABC").From("K", "NA"));
+    Result();
+    EXPECT_EQ(ReadProfileText(g_iniPath, g_iniSection, "Claimed"), "50");
+
+    std::filesystem::rename("Plugins", "Plugins.away");
+    Add(Qso().Call("JA1ABC").From("JA", "AS"));
+    Result();  // the write fails
+    std::filesystem::rename("Plugins.away", "Plugins");
+    Result();
+    EXPECT_EQ(ReadProfileText(g_iniPath, g_iniSection, "Claimed"), "120");
+
+    WriteProfileText(g_iniPath, g_iniSection, "Claimed", "999");
+    ASSERT_EQ(DoReset(Reset()), 1);
+    Add(Qso());
+    Add(Qso().Call("K1ABC").From("K", "NA"));
+    Add(Qso().Call("JA1ABC").From("JA", "AS"));
+    Result();  // the same score as before the reset
+    EXPECT_EQ(ReadProfileText(g_iniPath, g_iniSection, "Claimed"), "120");
+}
+
+// Another program edits or deletes the bad-QSO file under the plug-in: the
+// file is read again, and the engine's own lines count on from there.
+TEST_F(SummaryFiles, TheBadQsoFileChangedUnderThePluginIsReadAgain) {
+    Add(Qso().Band("160m"));
+    Add(Qso().Band("160m").Call("DL1XYZ"));
+    ASSERT_TRUE(Has(Result(), "\r\nBad QSO\t 2\r\n"));
+    const std::string wrongBand =
+        "QSO:  14085  RTTY  2017-08-19 1234  DL0TST  599  001  SM5AAA  599  017   WRONG BAND !!!\r\n";
+    const std::string dupe = "QSO:  14085  RTTY  2017-08-19 1234  DL0TST  599  001  SM5AAA  599  017   DUPE !!!\r\n";
+    struct {
+        const char* what;
+        std::function<void()> edit;
+        int count;
+    } edits[] = {
+        {"a line added", [&] { WriteFile(kBadFile, BadFile() + wrongBand); }, 3},
+        {"a line of the same size, seconds later",
+         [&] {
+             std::string text = BadFile();
+             text.replace(text.rfind("WRONG"), 5, "DUPE ");  // the engine's last line
+             WriteFile(kBadFile, text);
+             std::filesystem::last_write_time(kBadFile,
+                                              std::filesystem::last_write_time(kBadFile) + std::chrono::seconds(2));
+         },
+         3},
+        {"deleted", [] { std::filesystem::remove(kBadFile); }, 0},
+        {"made again with a dupe and a bad line", [&] { WriteFile(kBadFile, kHeader + dupe + wrongBand); }, 1},
+        {"an old copy put back", [&] {
+             WriteFile(kBadFile, kHeader + wrongBand + wrongBand + wrongBand);
+             std::filesystem::last_write_time(kBadFile, std::filesystem::file_time_type::clock::now() - std::chrono::hours(48));
+         }, 3},
+    };
+    for (const auto& e : edits) {
+        SCOPED_TRACE(e.what);
+        e.edit();
+        for (int again = 0; again < 2; ++again) {
+            EXPECT_TRUE(Has(Result(), Format("\r\nBad QSO\t %i\r\n", e.count)));
+            EXPECT_EQ(g_badQsoCount, e.count);
+        }
+        Add(Qso().Band("6m").Call("G4ABC"));  // the engine appends to the edited file
+        EXPECT_TRUE(Has(Result(), Format("\r\nBad QSO\t %i\r\n", e.count + 1)));
+    }
+}
+
+// The summary classes the points against the own station it is given, even
+// when that changes without a new log.
+TEST_F(Summary, TheOwnStationChangedWithoutAResetScoresEveryQsoAgain) {
+    Add(Qso().Call("DL1ABC").From("DL", "EU"));
+    Add(Qso().Call("SM5ABC").From("SM", "EU"));
+    Add(Qso().Call("K1ABC").From("K", "NA"));
+    ASSERT_TRUE(Has(Result(), "\r\n20m\t 3\t 30\t 3\t"));
+    {
+        StateLock lock;
+        g_ownCountry = "K";
+        g_ownContinent = "NA";
+    }
+    EXPECT_TRUE(Has(Result(), "\r\n20m\t 3\t 35\t 3\t"));
+    EXPECT_TRUE(Has(Result(), "Hourly (10min) pts rate:    35 (210) points/hour"));
+}
+
+// The log's own counts give what the walk of the log gives, times that are
+// no number or endless included.
+TEST_F(Summary, TheLogsCountsAgreeWithTheWalk) {
+    const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+    const double t = At(2017, 8, 20, 10, 0).m_dt;
+    struct {
+        const char* what;
+        std::vector<double> times;  // the last is the reference
+    } cases[] = {
+        {"in order", {t - 0.05, t - 0.006, t - 0.001, t}},
+        {"later ones before the reference", {t + 1, t + 0.001, t - 0.001, t}},
+        {"a time that is no number", {t - 0.001, nan, t}},
+        {"the reference no number", {t - 0.001, t, nan}},
+        {"endless times", {-inf, inf, t - 0.001, t}},
+        {"the reference endless", {-inf, t, inf, inf}},
+        {"the reference endlessly early", {-inf, t, -inf}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(DoReset(Reset()), 1);
+        int i = 0;
+        for (double days : c.times) {
+            const std::string call = "K" + std::to_string(i++) + "ABC";
+            Add(Qso().Call(call.c_str()).From(i % 2 ? "K" : "DL", "NA").Area("1").Time(HostDateTime{days, 0, 0}));
+        }
+        Add(Qso().Call("K0ABC").Time(HostDateTime{c.times.back(), 0, 0}).From("K", "NA"));  // a dupe last
+        Result();
+        StateLock lock;
+        const LogTally walk = TallyLog(g_log, g_bandsUsed, g_ownCountry, g_ownContinent, true);
+        LogTally counts;
+        ASSERT_TRUE(TallyFromCounts(g_log, g_bandsUsed, true, counts));
+        EXPECT_EQ(counts.hourQsos, walk.hourQsos);
+        EXPECT_EQ(counts.hourPoints, walk.hourPoints);
+        EXPECT_EQ(counts.tenQsos, walk.tenQsos);
+        EXPECT_EQ(counts.tenPoints, walk.tenPoints);
+        EXPECT_EQ(counts.lastPoints, walk.lastPoints);
+        EXPECT_EQ(counts.totalDupes, walk.totalDupes);
+        EXPECT_EQ(counts.score, walk.score);
     }
 }
 

@@ -1,7 +1,8 @@
 // A file table that makes the system's calls fail on purpose: a disk that
 // fills up after so many bytes (a write then goes out in part and fails), a
 // rename, a sync or a read that fails. Only files whose name holds `only`
-// are hit. Everything else goes to the real files.
+// are hit. Everything else goes to the real files. And a table that counts
+// what reaches the files.
 #pragma once
 
 #include <cerrno>
@@ -77,6 +78,33 @@ public:
 private:
     bool Hit(const std::string& name) const { return only.empty() || name.find(only) != std::string::npos; }
     std::map<FileHandle, std::string> m_names;
+};
+
+// The files as the library reaches them, counted: every write (any file),
+// and the reads of the bad-QSO file ("BadQSO_" in the name).
+class CountingFiles : public FileTable {
+public:
+    int writes = 0, badQsoReads = 0;
+    bool ReadAll(const Text& path, Text& content) override {
+        if (path.find("BadQSO_") != Text::npos) ++badQsoReads;
+        return FileTable::ReadAll(path, content);
+    }
+    FileHandle OpenForWriting(const Text& path, bool append) override {
+        ++writes;
+        return FileTable::OpenForWriting(path, append);
+    }
+    bool Replace(const Text& from, const Text& to) override {
+        ++writes;
+        return FileTable::Replace(from, to);
+    }
+    bool Remove(const Text& path) override {
+        ++writes;
+        return FileTable::Remove(path);
+    }
+    bool TruncateTo(const Text& path, uint64_t size) override {
+        ++writes;
+        return FileTable::TruncateTo(path, size);
+    }
 };
 
 // Puts a table in force for the life of the object.
