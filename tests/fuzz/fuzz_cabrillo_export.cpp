@@ -28,7 +28,7 @@ public:
     bool EditCabrilloHeader(CabrilloHeader& h) override {
         for (Text* field : {&h.callsign, &h.club, &h.categoryOperator, &h.categoryBand, &h.categoryPower,
                             &h.categoryTransmitter, &h.categoryOverlay, &h.email, &h.name, &h.operators,
-                            &h.soapBox.text, &h.address, &h.addressCity, &h.addressPostalCode, &h.addressCountry,
+                            &h.soapBox, &h.address, &h.addressCity, &h.addressPostalCode, &h.addressCountry,
                             &h.contest})
             if (m_in.ConsumeBool()) *field = m_in.ConsumeRandomLengthString(200);
         return m_in.ConsumeIntegralInRange<int>(0, 7) != 0;

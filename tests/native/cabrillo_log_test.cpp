@@ -269,7 +269,7 @@ TEST_F(CabrilloLogTest, FileNameFromTheCall) {
 }
 
 TEST_F(CabrilloLogTest, SoapBoxInItsThreeForms) {
-    editor.edit = [](CabrilloHeader& h) { h.soapBox = SoapBoxDisplay{"Fine conditions\r\n73 to all"}; };
+    editor.edit = [](CabrilloHeader& h) { h.soapBox = "Fine conditions\r\n73 to all"; };
     const Text file = Export("SM7XYZ");
     EXPECT_EQ(Stored("SoapBox"), "Fine conditions<CR><LF>73 to all");
     EXPECT_NE(file.find("\r\nSOAPBOX: Fine conditions\r\nSOAPBOX: 73 to all\r\nEND-OF-LOG:\r\n"), Text::npos) << file;
@@ -277,7 +277,7 @@ TEST_F(CabrilloLogTest, SoapBoxInItsThreeForms) {
     editor.edit = nullptr;
     editor.confirm = false;
     g_cabrilloLog.EditHeader("SM7XYZ");
-    EXPECT_EQ(editor.shown.soapBox.text, "Fine conditions\r\n73 to all");
+    EXPECT_EQ(editor.shown.soapBox, "Fine conditions\r\n73 to all");
 }
 
 TEST_F(CabrilloLogTest, LongValuesAreReadInFull) {
@@ -287,7 +287,7 @@ TEST_F(CabrilloLogTest, LongValuesAreReadInFull) {
     Store("SoapBox", soapBox);
     Store("Name", name);
     const Text file = Export("SM7XYZ");
-    EXPECT_EQ(editor.shown.soapBox.text, Text(60, 'a') + "\r\n" + Text(60, 'b') + "\r\n" + Text(14, 'c'));
+    EXPECT_EQ(editor.shown.soapBox, Text(60, 'a') + "\r\n" + Text(60, 'b') + "\r\n" + Text(14, 'c'));
     EXPECT_EQ(editor.shown.name, name);
     EXPECT_EQ(Stored("SoapBox"), soapBox);
     EXPECT_NE(file.find("NAME: " + name + "\r\n"), Text::npos);
