@@ -306,8 +306,9 @@ private:
     std::vector<BandCounts> m_bandCounts;
 };
 
-// Area field of a record that is set, and its digit; None when all are -1.
-AreaField SetAreaField(const CInfo& r, int& digit);
+// Which area field of a record holds a digit (the first of JA, K, VE, VK
+// that is not -1), and that digit in `digit`; None and -1 when none does.
+AreaField AreaFieldOf(const CInfo& r, int& digit);
 
 // ---- The global objects, in construction order -----------------------------
 extern const CContestRules g_modeRules;

@@ -1,7 +1,7 @@
 #include "reports/cabrillo_log.h"
 
 #include "engine/contest_state.h"
-#include "engine/front_end.h"
+#include "reports/cabrillo_front_end.h"
 #include "platform/profile.h"
 #include "platform/text_file.h"
 
@@ -143,7 +143,7 @@ int CCabrilloLog::EditHeader(const Text& stationCall) {
     m_fileBase = FileBaseFor(stationCall);
     m_header = HeaderFromSettings(stationCall, m_header);
     CabrilloHeader edited = m_header;
-    if (!TheFrontEnd().EditCabrilloHeader(edited)) {
+    if (!TheCabrilloFrontEnd().EditCabrilloHeader(edited)) {
         StateLock lock;
         g_cabrilloExport = 0;
         return 0;
@@ -213,7 +213,7 @@ void CCabrilloLog::WriteOutputFromLog() {
         for (const CInfo& e : g_log)
             AddQsoLine(e.m_call, e.m_freqKHz, e.m_mode == "RTTY" ? "RY" : "??", e.m_time, e.m_nrSent, e.m_nrRcvd);
     }
-    TheFrontEnd().ShowOutputMessage(WriteLog());
+    TheCabrilloFrontEnd().ShowOutputMessage(WriteLog());
 }
 
 CCabrilloLog g_cabrilloLog;

@@ -7,7 +7,7 @@
 #else
 #include "reports/cabrillo_log.h"
 #endif
-#include "engine/front_end.h"
+#include "reports/cabrillo_front_end.h"
 
 DialogAnswerer::DialogAnswerer() = default;
 DialogAnswerer::~DialogAnswerer() { Stop(); }
@@ -101,7 +101,7 @@ void DialogAnswerer::Stop() {
 namespace {
 
 // The operator who accepts every header as shown and reads every message.
-class AnsweringFrontEnd : public FrontEnd {
+class AnsweringFrontEnd : public CabrilloFrontEnd {
 public:
     explicit AnsweringFrontEnd(DialogAnswerer& answerer) : m_answerer(answerer) {}
     bool EditCabrilloHeader(CabrilloHeader&) override {
@@ -119,12 +119,12 @@ private:
 void DialogAnswerer::Start() {
     if (m_running.exchange(true)) return;
     m_frontEnd = std::make_unique<AnsweringFrontEnd>(*this);
-    InstallFrontEnd(m_frontEnd.get());
+    InstallCabrilloFrontEnd(m_frontEnd.get());
 }
 
 void DialogAnswerer::Stop() {
     if (!m_running.exchange(false)) return;
-    InstallFrontEnd(nullptr);
+    InstallCabrilloFrontEnd(nullptr);
     m_frontEnd.reset();
 }
 

@@ -10,7 +10,7 @@
 #include <functional>
 
 #include "engine/contest_state.h"
-#include "engine/front_end.h"
+#include "reports/cabrillo_front_end.h"
 #include "platform/profile.h"
 #include "platform/text_file.h"
 #include "reports/cabrillo_log.h"
@@ -19,7 +19,7 @@ namespace {
 
 const char* const kIni = "Plugins/SARTG-WW-RTTY.ini";
 
-class FakeEditor : public FrontEnd {
+class FakeEditor : public CabrilloFrontEnd {
 public:
     bool EditCabrilloHeader(CabrilloHeader& header) override {
         ++opened;
@@ -78,7 +78,7 @@ protected:
         ASSERT_EQ(getcwd(m_previous, sizeof m_previous), m_previous);
         ASSERT_EQ(chdir(m_folder.c_str()), 0);
         ASSERT_EQ(mkdir("Plugins", 0777), 0);
-        InstallFrontEnd(&editor);
+        InstallCabrilloFrontEnd(&editor);
         StateLock lock;
         g_log.Clear();
         g_cabrilloExport = 1;
@@ -87,7 +87,7 @@ protected:
         g_cabrilloLog = CCabrilloLog();
     }
     void TearDown() override {
-        InstallFrontEnd(nullptr);
+        InstallCabrilloFrontEnd(nullptr);
         ASSERT_EQ(chdir(m_previous), 0);
         std::system(("rm -rf '" + m_folder + "'").c_str());
     }

@@ -213,7 +213,7 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
     std::filesystem::create_directory("sub");
     BackToLoadState();
     RecordingFrontEnd hooks;
-    InstallFrontEnd(&hooks);
+    InstallHooks(&hooks);
     literal::Model model("model/");
     Random r(plan.seed);
 
@@ -381,7 +381,7 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
     EXPECT_GT(model.postsSent, 0);
     EXPECT_GT(model.callAreaResets, 0);
     BackToLoadState();
-    InstallFrontEnd(nullptr);
+    InstallHooks(nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, Differential,
