@@ -6,7 +6,6 @@
 #include "platform/win32/window.h"
 #include "resources/resource_ids.h"
 #include "ui/ui_state.h"
-#include "ui/window_thread.h"
 #include "views/refresh_mode.h"
 #include "views/window_position.h"
 
@@ -39,9 +38,10 @@ void WriteFlag(const char* key, int value) {
 
 }  // namespace
 
-Setup::Setup(HICON icon)
+Setup::Setup(HICON icon, WindowThread& thread)
     : ModalDialog(ModuleInstance(), IDD_SETUP),
       m_icon(icon),
+      m_windowThread(thread),
       m_dxcc{nullptr, &m_showDxcc, "DXCC"},
       m_dxccExt{nullptr, &m_showDxccExt, "setup_view_dxcc_extended"},
       m_callArea{nullptr, &m_showCallArea, "Call_Area"} {
@@ -63,7 +63,8 @@ Setup::Setup(HICON icon)
         return 0;
     });
     RouteMessage(kResetDistrictsMessage, [this](WPARAM, LPARAM) -> Reply {
-        if (g_windowThread.TakeDistrictReset() && !g_windowThread.Closing() && m_callArea.window) m_callArea.window->ResetDistricts();
+        if (m_windowThread.TakeDistrictReset() && !m_windowThread.Closing() && m_callArea.window)
+            m_callArea.window->ResetDistricts();
         return 0;
     });
 }
@@ -83,7 +84,7 @@ void Setup::DoDataExchange(DataExchange& dx) {
 bool Setup::OnInitDialog() {
     Dialog::OnInitDialog();
     // The host's thread may close this window from now on.
-    g_windowThread.SetupWindowOpened(Handle());
+    m_windowThread.SetupWindowOpened(Handle());
 
     MoveToStoredPosition(Handle(), kSetupPosition);
     m_showDxccExt = ReadFlag("setup_view_dxcc_extended");
@@ -100,7 +101,7 @@ bool Setup::OnInitDialog() {
     ComPtr<IDispatch> host;
     if (SUCCEEDED(GetActiveDispatch(kHostProgId, host))) m_host.Attach(std::move(host));
     {
-        const HostCallInProgress inHostCall;
+        const HostCallInProgress inHostCall(m_windowThread);
         HostCommand(m_host, "<MODE:RTTY>");
         HostCommand(m_host, "<BAUDRATE:45.45>");
     }
