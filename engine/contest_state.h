@@ -4,8 +4,7 @@
 // translation unit, contest_state.cpp, in their construction order).
 //
 // The lock contract. Two threads use this state: the host's thread, which
-// calls every export and alone writes it, and the window thread, which shows
-// it.
+// calls every export and writes it, and the window thread, which shows it.
 //  - One plain mutex, `StateMutex()` (taken through `StateLock`), guards
 //    every value below except the constants (`g_modeRules`, `g_bandRules`,
 //    `g_iniSection`, `g_iniPath`), the atomic `g_refreshPending` and the
@@ -15,8 +14,9 @@
 //    must do one copies what it needs, lets go, and acts on the copy. It is
 //    not recursive: taken twice on one thread, it deadlocks at once.
 //  - The window thread reads the engine only through `TakeDisplaySnapshot`
-//    (engine/display_snapshot.h), which copies under the lock; it never
-//    writes here. What the windows show (the call and band shown, the slot
+//    (engine/display_snapshot.h), which copies under the lock. The one value
+//    here it writes is the atomic `g_refreshPending`, set back to 1 when a
+//    refresh ends. What the windows show (the call and band shown, the slot
 //    labels, the last frequency, the area band) is the window thread's own
 //    (ui/ui_state.h).
 //  - Files: the bad-QSO file and the Cabrillo log are read and written only
