@@ -4,6 +4,8 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "testhost/window_shots.h"
 #else
 #include "reports/cabrillo_log.h"
 #endif
@@ -28,39 +30,6 @@ namespace {
 
 const char* const kHeaderCaption = "SARTG-WW-RTTY Contest ";
 const char* const kOutputCaption = "Output";
-constexpr int kMessageBoxTextId = 0xFFFF;
-
-Text WindowText(HWND window) {
-    char buffer[4096] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
-struct DialogSearch {
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) && Text(className) == "#32770" &&
-        WindowText(window) == search->caption) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible dialog of this process with this caption, or null.
-HWND FindOwnDialog(const char* caption) {
-    DialogSearch search{caption, nullptr};
-    EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // Presses the dialog's OK button the way a click does; true once it is gone.
 bool PressOk(HWND dialog) {
@@ -75,10 +44,10 @@ bool PressOk(HWND dialog) {
 
 void DialogAnswerer::Watch() {
     while (m_running) {
-        if (HWND header = FindOwnDialog(kHeaderCaption)) {
+        if (HWND header = FindDialogByCaption(kHeaderCaption)) {
             if (PressOk(header)) Note("Header dialog: OK");
         }
-        if (HWND output = FindOwnDialog(kOutputCaption)) {
+        if (HWND output = FindDialogByCaption(kOutputCaption)) {
             const Text text = WindowText(GetDlgItem(output, kMessageBoxTextId));
             if (PressOk(output)) Note("Output: " + text);
         }
