@@ -146,7 +146,7 @@ void LiteralRefreshOf(const Text& call, int slot, LiteralRefresh& out) {
     if (!call.empty())
         for (const CInfo& qso : g_log)
             for (size_t r = 0; r < kBandSlotCount; ++r)
-                if (qso.m_band == g_bandSlotNames[r] && qso.m_call == call) {
+                if (qso.m_band == kBandSlotLabels[r] && qso.m_call == call) {
                     out.rows[r].mode = qso.m_mode.str();
                     out.rows[r].time = qso.m_time.Format("%H:%M");
                     out.rows[r].nrRcvd = qso.m_nrRcvd.str();
@@ -249,8 +249,6 @@ Figures Measure(size_t n) {
                 "");
     for (const SynthQso& q : log) AddToEngine(q);
     GetResult0(nullptr);  // fills the per-slot lists
-    // The slot labels, as the setup window sets them when it opens.
-    g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
     std::printf("Log of %zu QSOs (%zu stored); multipliers per slot:", n, g_log.size());
     for (size_t r = 0; r < kBandSlotCount; ++r) std::printf(" %s %zu", kBandSlotLabels[r], g_slotMults[r].size());
     std::printf("\n");
@@ -315,7 +313,7 @@ Figures Measure(size_t n) {
         if (!call.empty())
             for (const CInfo& qso : g_log)
                 for (size_t r = 0; r < kBandSlotCount; ++r)
-                    if (qso.m_band == g_bandSlotNames[r] && qso.m_call == call) {
+                    if (qso.m_band == kBandSlotLabels[r] && qso.m_call == call) {
                         rows[r].mode = qso.m_mode.str();
                         rows[r].time = qso.m_time.Format("%H:%M");
                         rows[r].nrRcvd = qso.m_nrRcvd.str();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/contest_state.h"
+#include "engine/scoring.h"
 
 namespace {
 
@@ -170,16 +171,23 @@ void ContestLog::Count(const CInfo& r, int delta) {
         counts->band = r.m_band;
     }
     const Text country = r.m_country;
-    auto it = counts->countries.find(country);
-    if (it == counts->countries.end()) {
-        if (delta > 0) counts->countries.emplace(country, delta);
-    } else if ((it->second += delta) <= 0) {
-        counts->countries.erase(it);
+    const bool scores = QsoCounts(r);
+    for (auto* countries : {&counts->countries, scores ? &counts->scoringCountries : nullptr}) {
+        if (!countries) continue;
+        auto it = countries->find(country);
+        if (it == countries->end()) {
+            if (delta > 0) countries->emplace(country, delta);
+        } else if ((it->second += delta) <= 0) {
+            countries->erase(it);
+        }
     }
     // Every area field that is set counts (a record normally has one).
     const int fields[] = {r.m_areaJA, r.m_areaK, r.m_areaVE, r.m_areaVK};
-    for (int f = 0; f < 4; ++f)
-        if (fields[f] >= 0 && fields[f] <= 9) counts->areas[f][fields[f]] += delta;
+    for (int f = 0; f < 4; ++f) {
+        if (fields[f] < 0 || fields[f] > 9) continue;
+        counts->areas[f][fields[f]] += delta;
+        if (scores) counts->scoringAreas[f][fields[f]] += delta;
+    }
 }
 
 void ContestLog::Append(CInfo record) {
@@ -249,6 +257,17 @@ bool ContestLog::HasBandArea(std::string_view band, AreaField field, int digit) 
     if (field == AreaField::None || digit < 0 || digit > 9) return false;
     const BandCounts* counts = CountsOf(band);
     return counts && counts->areas[static_cast<int>(field)][digit] > 0;
+}
+
+bool ContestLog::ScoresBandCountry(std::string_view band, const Text& country) const {
+    const BandCounts* counts = CountsOf(band);
+    return counts && counts->scoringCountries.count(country) != 0;
+}
+
+bool ContestLog::ScoresBandArea(std::string_view band, AreaField field, int digit) const {
+    if (field == AreaField::None || digit < 0 || digit > 9) return false;
+    const BandCounts* counts = CountsOf(band);
+    return counts && counts->scoringAreas[static_cast<int>(field)][digit] > 0;
 }
 
 TextList ContestLog::EntitiesOnlyElsewhere(std::string_view band, const std::string_view* others,

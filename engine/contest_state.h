@@ -21,16 +21,8 @@
 //    (ui/ui_state.h).
 //  - Files: the bad-QSO file and the Cabrillo log are read and written only
 //    by the exports, on the host's thread, in the order of the calls.
-//  - Settings keys: each has one writing thread. The host's thread: "Start"
-//    (the window start of a reset), "Claimed" (the summary) and the Cabrillo
-//    header's keys (an export run). The window thread: the setup window's
-//    "Setup_x", "Setup_y", "DXCC", "setup_view_dxcc_extended", "Call_Area"
-//    and "setup_window_on_top", and the view windows' positions "dxcc_x",
-//    "dxcc_y", "dxcc_extended_x", "dxcc_extended_y", "area_x" and "area_y",
-//    and their multiplier-hint switch "mult_hints".
-//    On Windows each read or write is one call of the system's profile
-//    functions, which serialise themselves; the portable settings writer
-//    runs only where there is no window thread.
+//  - Settings keys: each has one writing thread; engine/settings.h lists
+//    every key with its writer and readers.
 #pragma once
 
 #include <array>
@@ -47,6 +39,7 @@
 #include "platform/date_time.h"
 #include "platform/short_text.h"
 #include "platform/text.h"
+#include "engine/settings.h"
 
 std::mutex& StateMutex();
 
@@ -275,6 +268,10 @@ public:
     bool HasBandCountry(std::string_view band, const Text& country) const;
     // Stored records on this band whose area field `field` holds `digit`.
     bool HasBandArea(std::string_view band, AreaField field, int digit) const;
+    // The same among the records that score (QsoCounts, engine/scoring.h):
+    // what the summary counts as the band's multipliers.
+    bool ScoresBandCountry(std::string_view band, const Text& country) const;
+    bool ScoresBandArea(std::string_view band, AreaField field, int digit) const;
     // The entity keys stored on at least one of the bands `others` and on no
     // record of `band`, each once, in no particular order. Costs what the
     // bands' entity indexes hold, never a walk of the log.
@@ -293,6 +290,8 @@ private:
         ShortText band;
         std::unordered_map<Text, int> countries;
         int areas[4][10] = {};
+        std::unordered_map<Text, int> scoringCountries;  // the records that score only
+        int scoringAreas[4][10] = {};
     };
     const BandCounts* CountsOf(std::string_view band) const;
     void Count(const CInfo& r, int delta);
@@ -335,8 +334,6 @@ extern Text g_startDate;
 extern Text g_endDate;
 extern Text g_hostVersion;
 extern Text g_badQsoFileName;
-extern const Text g_iniSection;
-extern const Text g_iniPath;
 // The summary text handed to the host: the host's thread alone builds it and
 // the host reads it through the pointer GetResult0 returns, valid until the
 // next GetResult0 or the library's unload. No other thread touches it, so

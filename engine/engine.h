@@ -4,7 +4,9 @@
 // Each operation takes the state lock itself and never throws.
 #pragma once
 
+#include "engine/contest_state.h"
 #include "platform/date_time.h"
+#include "platform/text.h"
 
 struct QsoArgs {
     const char* ownCall = nullptr;
@@ -42,8 +44,27 @@ struct ResetArgs {
     const char* ownContinent = nullptr;
 };
 
-// Logging a QSO: 1 when stored (dupes included), 0 when refused.
-int AddQso(const QsoArgs& args);
+// What logging one QSO did, for a caller that follows the log QSO by QSO (the
+// post-contest report). Judged under the same lock and by the same rules as
+// the QSO itself: the fate and the refusal's reason as the bad-QSO file gets
+// them, the points and multipliers as the summary counts them.
+struct QsoOutcome {
+    enum class Fate { Refused, Counted, Dupe, NoCall };
+    Fate fate = Fate::Refused;  // NoCall: stored without a call, earns nothing
+    const char* reason = nullptr;  // refused or a dupe: the bad-QSO file's reason
+    int points = 0;             // Counted only
+    Text entity;                // the entity key it counts for (Counted only)
+    bool newEntity = false;     // the first QSO counted with that entity on its band
+    AreaField areaField = AreaField::None;  // its call-area family (Counted only)
+    Text area;                  // its call-area key ("K6"), empty for none
+    bool newArea = false;       // the first QSO counted in that area on its band
+    // A dupe: the time of the last QSO stored before it with the same call and band.
+    DateTime repeats = DateTime::Null();
+};
+
+// Logging a QSO: 1 when stored (dupes included), 0 when refused. `outcome`,
+// when given, receives what became of it.
+int AddQso(const QsoArgs& args, QsoOutcome* outcome = nullptr);
 // Removing a QSO: always 1.
 int RemoveQso(const char* call, const HostDateTime* qsoTime, const char* mode, const char* band);
 // Call check: 0 dupe, 1 nothing new, 2 new entity, 3 new call area, 4 cannot be judged.

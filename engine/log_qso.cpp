@@ -6,12 +6,39 @@
 #include "engine/call_area.h"
 #include "engine/contest_state.h"
 #include "engine/engine.h"
+#include "engine/scoring.h"
 
 namespace {
 
+// What the stored `record` earns, judged before it joins the log (the caller
+// holds the lock).
+void JudgeStored(const CInfo& record, QsoOutcome& out) {
+    if (record.m_call.empty()) {
+        out.fate = QsoOutcome::Fate::NoCall;  // neither counted nor a dupe in the summary
+        return;
+    }
+    if (!QsoCounts(record)) {
+        out.fate = QsoOutcome::Fate::Dupe;
+        out.reason = BadQsoFile::kDupe;
+        if (const CInfo* first = g_log.LastWithCallBand(record.m_call, record.m_band)) out.repeats = first->m_time;
+        return;
+    }
+    out.fate = QsoOutcome::Fate::Counted;
+    out.points = QsoPoints(record, g_ownCountry, g_ownContinent);
+    out.entity = record.m_country;
+    out.newEntity = !g_log.ScoresBandCountry(record.m_band, out.entity);
+    int digit = -1;
+    const AreaField field = AreaFieldOf(record, digit);
+    if (field != AreaField::None) {
+        out.areaField = field;
+        out.area = AreaKey(field, digit);
+        out.newArea = !g_log.ScoresBandArea(record.m_band, field, digit);
+    }
+}
+
 // Judges and stores the QSO under the lock; `badQsoLine` receives the line
 // for the bad-QSO file `badQsoFile` when one is due.
-int StoreQso(const QsoArgs& a, Text& badQsoFile, Text& badQsoLine) {
+int StoreQso(const QsoArgs& a, Text& badQsoFile, Text& badQsoLine, QsoOutcome* outcome) {
     StateLock lock;
     const std::string_view band = ViewFromHost(a.band), mode = ViewFromHost(a.mode);
     const std::string_view nrSent = ViewFromHost(a.nrSent), nrRcvd = ViewFromHost(a.nrRcvd);
@@ -43,6 +70,7 @@ int StoreQso(const QsoArgs& a, Text& badQsoFile, Text& badQsoLine) {
     else if (nrRcvd.empty() || nrSent.empty()) refusal = BadQsoFile::kNoRxNumber;
     if (refusal) {
         writeLine(refusal);
+        if (outcome) outcome->reason = refusal;
         return 0;
     }
 
@@ -64,16 +92,18 @@ int StoreQso(const QsoArgs& a, Text& badQsoFile, Text& badQsoLine) {
         record.m_notCounted = 1;
         writeLine(BadQsoFile::kDupe);
     }
+    if (outcome) JudgeStored(record, *outcome);
     g_log.Append(std::move(record));
     return 1;
 }
 
 }  // namespace
 
-int AddQso(const QsoArgs& a) {
+int AddQso(const QsoArgs& a, QsoOutcome* outcome) {
+    if (outcome) *outcome = QsoOutcome();
     // The bad-QSO line is written after the lock is let go.
     Text badQsoFile, badQsoLine;
-    const int stored = StoreQso(a, badQsoFile, badQsoLine);
+    const int stored = StoreQso(a, badQsoFile, badQsoLine, outcome);
     if (!badQsoLine.empty()) BadQsoFile::Append(badQsoFile, badQsoLine);
     return stored;
 }

@@ -25,3 +25,17 @@ extern const char* const kAreaFamilyKeys[4];
 
 // The call-area multiplier key of a family and digit: "K6", "JA1", "VE3".
 Text AreaKey(AreaField field, int digit);
+
+// The score: the QSO points times the multipliers (entities and call areas,
+// each counted once per band).
+inline long long ContestScore(long long points, long long multipliers) { return points * multipliers; }
+
+// The order in which the summary shows the call-area families: K, JA, VE, VK.
+constexpr AreaField kAreaColumnOrder[4] = {AreaField::K, AreaField::JA, AreaField::VE, AreaField::VK};
+
+// The contest's three periods, as hours from the Saturday's 00:00 UTC:
+// [start, start + kPeriodHours) -- Saturday 00-08, Saturday 16-24 and Sunday
+// 08-16. The plug-in scores every QSO it stores; the report shows the periods.
+constexpr int kPeriodCount = 3;
+constexpr int kPeriodStartHour[kPeriodCount] = {0, 16, 32};
+constexpr int kPeriodHours = 8;

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <map>
+#include <utility>
 
 #include "host/band_plan.h"
 
@@ -231,7 +232,9 @@ bool ReadAdifLog(const Text& content, HostLog& log, std::vector<LogProblem>& pro
             record.Fail(Format("the value of <%s> on line %d runs past the end of the file", tag.c_str(), line));
             break;
         }
-        record.fields.emplace(name, content.substr(pos, length));
+        Text value = content.substr(pos, length);
+        if (HasNulByte(value)) record.Fail(Format("the value of <%s> on line %d holds a NUL byte", tag.c_str(), line));
+        record.fields.emplace(name, std::move(value));
         pos += length;
     }
     if (!record.Empty()) {

@@ -141,6 +141,10 @@ bool ReadCabrilloLog(const Text& content, HostLog& log, std::vector<LogProblem>&
         pos = (end + 1 < content.size() && content[end] == '\r' && content[end + 1] == '\n') ? end + 2 : end + 1;
         ++lineNumber;
         if (line.empty()) continue;
+        if (HasNulByte(line)) {
+            problems.push_back({lineNumber, kNulByteProblem});
+            continue;
+        }
 
         if (ended) {
             problems.push_back({lineNumber, "text after END-OF-LOG: -- ignored up to the end"});

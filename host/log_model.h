@@ -36,6 +36,12 @@ struct HostLog {
     std::vector<std::pair<Text, Text>> header;
 };
 
+// The plug-in reads each text it is handed up to its first NUL byte, so no
+// text of a HostLog holds one: the log readers report and skip every line
+// (an ADIF record) with a NUL byte, and the plug-in sees every field whole.
+constexpr const char* kNulByteProblem = "a NUL byte -- skipped";
+inline bool HasNulByte(const Text& text) { return text.find('\0') != Text::npos; }
+
 // A line of an input file that could not be read, with the reason.
 struct LogProblem {
     int line = 0;

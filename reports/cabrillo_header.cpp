@@ -1,5 +1,6 @@
 #include "reports/cabrillo_header.h"
 
+#include "engine/settings.h"
 #include "resources/resource_ids.h"
 
 SoapBoxStored ToStored(const SoapBoxDisplay& display) {
@@ -28,34 +29,34 @@ constexpr auto kList = CabrilloField::Control::List;
 // The settings are written in this order (a new settings file lists the keys
 // so). The claimed score is shown only: the summary supplies the file's.
 const CabrilloField kCabrilloFields[18] = {
-    // member                  start            fixed value      back   soapbox key                   tag
-    {&H::operators,            S::StoredOrCall, nullptr,         true,  false, "Operators",          "OPERATORS",
+    // member                  start            fixed value      back   soapbox setting               tag
+    {&H::operators,            S::StoredOrCall, nullptr,         true,  false, &kOperatorsSetting,          "OPERATORS",
      IDC_CABRILLO_OPERATORS, kEdit},
-    {&H::name,                 S::Stored,       nullptr,         true,  false, "Name",               "NAME",
+    {&H::name,                 S::Stored,       nullptr,         true,  false, &kNameSetting,               "NAME",
      IDC_CABRILLO_NAME, kEdit},
-    {&H::address,              S::Stored,       nullptr,         true,  false, "Address",            "ADDRESS",
+    {&H::address,              S::Stored,       nullptr,         true,  false, &kAddressSetting,            "ADDRESS",
      IDC_CABRILLO_ADDRESS, kEdit},
-    {&H::addressCity,          S::Stored,       nullptr,         true,  false, "Address-City",       "ADDRESS-CITY",
+    {&H::addressCity,          S::Stored,       nullptr,         true,  false, &kAddressCitySetting,       "ADDRESS-CITY",
      IDC_CABRILLO_ADDRESS_CITY, kEdit},
-    {&H::addressPostalCode,    S::Stored,       nullptr,         true,  false, "Address-PostalCode", "ADDRESS-POSTALCODE",
+    {&H::addressPostalCode,    S::Stored,       nullptr,         true,  false, &kAddressPostalCodeSetting, "ADDRESS-POSTALCODE",
      IDC_CABRILLO_ADDRESS_POSTALCODE, kEdit},
-    {&H::addressCountry,       S::Stored,       nullptr,         true,  false, "Address-Country",    "ADDRESS-COUNTRY",
+    {&H::addressCountry,       S::Stored,       nullptr,         true,  false, &kAddressCountrySetting,    "ADDRESS-COUNTRY",
      IDC_CABRILLO_ADDRESS_COUNTRY, kEdit},
-    {&H::claimed,              S::Stored,       nullptr,         false, false, "Claimed",            nullptr,
+    {&H::claimed,              S::Stored,       nullptr,         false, false, &kClaimedSetting,            nullptr,
      IDC_CABRILLO_CLAIMED, kEdit},
-    {&H::categoryOperator,     S::Fixed,        "SINGLE-OP",     true,  false, "Category",           "CATEGORY-OPERATOR",
+    {&H::categoryOperator,     S::Fixed,        "SINGLE-OP",     true,  false, &kCategorySetting,           "CATEGORY-OPERATOR",
      IDC_CABRILLO_CATEGORY_OPERATOR, kList},
     // Stored, never read back: the overlay stays as last confirmed.
-    {&H::categoryOverlay,      S::LastConfirmed, nullptr,        true,  false, "Category_Overlay",   nullptr,
+    {&H::categoryOverlay,      S::LastConfirmed, nullptr,        true,  false, &kCategoryOverlaySetting,   nullptr,
      IDC_CABRILLO_CATEGORY_OVERLAY, kList},
     // Stored, never read back; the file names the contest itself.
-    {&H::contest,              S::Fixed,        "SARTG-WW-RTTY", true,  false, "Contest",            nullptr,
+    {&H::contest,              S::Fixed,        "SARTG-WW-RTTY", true,  false, &kContestSetting,            nullptr,
      IDC_CABRILLO_CONTEST, kEdit},
-    {&H::email,                S::Stored,       nullptr,         true,  false, "Email",              "EMAIL",
+    {&H::email,                S::Stored,       nullptr,         true,  false, &kEmailSetting,              "EMAIL",
      IDC_CABRILLO_EMAIL, kEdit},
-    {&H::club,                 S::Stored,       nullptr,         true,  false, "Club",               "CLUB",
+    {&H::club,                 S::Stored,       nullptr,         true,  false, &kClubSetting,               "CLUB",
      IDC_CABRILLO_CLUB, kEdit},
-    {&H::soapBox,              S::Stored,       nullptr,         true,  true,  "SoapBox",            "SOAPBOX",
+    {&H::soapBox,              S::Stored,       nullptr,         true,  true,  &kSoapBoxSetting,            "SOAPBOX",
      IDC_CABRILLO_SOAPBOX, kEdit},
     // Not kept in the settings.
     {&H::callsign,             S::Call,         nullptr,         true,  false, nullptr,              "CALLSIGN",

@@ -23,6 +23,8 @@
 
 #include "platform/text.h"
 
+struct SettingKey;
+
 struct SoapBoxDisplay {
     Text text;
 };
@@ -68,13 +70,13 @@ struct CabrilloField {
     Text CabrilloHeader::*member;
     Start start;
     const char* fixedValue;  // for Start::Fixed, else null
-    // Taken back from the editor on OK, and then written under `settingsKey`;
+    // Taken back from the editor on OK, and then written under `setting`;
     // a value not taken back keeps what the editor opened with.
     bool takenBack;
     // The soapbox: several lines, in its three forms. Every other value is
     // one line.
     bool soapBox;
-    const char* settingsKey;  // null: not kept in the settings
+    const SettingKey* setting;  // null: not kept in the settings (engine/settings.h)
     const char* tag;          // null: no line of its own in the file
     int controlId;            // the editor's control (resources/resource_ids.h)
     Control control;

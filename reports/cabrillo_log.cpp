@@ -1,19 +1,13 @@
 #include "reports/cabrillo_log.h"
 
 #include "engine/contest_state.h"
-#include "reports/cabrillo_front_end.h"
-#include "platform/profile.h"
+#include "engine/settings.h"
 #include "platform/text_file.h"
+#include "reports/cabrillo_front_end.h"
 
 namespace {
 
 const char* const kQsoLineFormat = "QSO: %5i %2s %s %-13s 599 %-5s  %-12s  599 %s\r\n";
-
-Text ReadKey(const char* key, const Text& defaultValue = Text()) {
-    return ReadProfileTextFull(g_iniPath, g_iniSection, key, defaultValue);
-}
-
-void WriteKey(const char* key, const Text& value) { WriteProfileText(g_iniPath, g_iniSection, key, value); }
 
 Text Tag(const char* tag, const Text& value) { return Text(tag) + ": " + value + "\r\n"; }
 
@@ -98,8 +92,8 @@ CabrilloHeader HeaderFromSettings(const Text& stationCall, const CabrilloHeader&
         switch (f.start) {
         case CabrilloField::Start::Call: value = stationCall; break;
         // Read in full: a long soapbox in stored form is the usual victim of a cut.
-        case CabrilloField::Start::Stored: value = ReadKey(f.settingsKey); break;
-        case CabrilloField::Start::StoredOrCall: value = ReadKey(f.settingsKey, stationCall); break;
+        case CabrilloField::Start::Stored: value = ReadSettingText(*f.setting); break;
+        case CabrilloField::Start::StoredOrCall: value = ReadSettingText(*f.setting, stationCall); break;
         case CabrilloField::Start::Fixed: value = f.fixedValue; break;
         case CabrilloField::Start::LastConfirmed: value = last.*f.member; break;
         }
@@ -124,8 +118,8 @@ CabrilloHeader TakenBack(const CabrilloHeader& edited, const CabrilloHeader& bef
 
 void StoreHeader(const CabrilloHeader& h) {
     for (const CabrilloField& f : kCabrilloFields)
-        if (f.takenBack && f.settingsKey)
-            WriteKey(f.settingsKey, f.soapBox ? ToStored(SoapBoxDisplay{h.*f.member}).text : h.*f.member);
+        if (f.takenBack && f.setting)
+            WriteSettingText(*f.setting, f.soapBox ? ToStored(SoapBoxDisplay{h.*f.member}).text : h.*f.member);
 }
 
 // The line of a header value in the file: its tag and its value, the

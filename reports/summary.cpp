@@ -217,7 +217,7 @@ const char* GetResult(int* result) {
     }
     // Only the host's thread touches the summary text.
     g_resultText = FormatSummary(heading, tally, badQsoCount);
-    WriteProfileText(g_iniPath, g_iniSection, "Claimed", Format("%lld", tally.score));
+    WriteSettingNumber(kClaimedSetting, tally.score);
     // The Cabrillo output ends with a message box.
     if (exportRun) g_cabrilloLog.WriteOutputFromLog();
     if (result) *result = -1;

@@ -3,7 +3,8 @@
 // "Vokt2.ini"), reads a contest log (Cabrillo, ADIF or the replay format of
 // simple_log.h), resolves the calls, and replays the log through the
 // plug-in's exports, printing the results and the summary -- or, with
-// "report", writes the post-contest report page (host/contest_report.h).
+// "report", writes the post-contest report page (report/contest_report.h),
+// for one log or two compared (report/comparison.h).
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <vector>
 
 #if defined(_WIN32)
 #include <direct.h>
@@ -31,8 +33,8 @@ static const char kSeparator = '/';
 
 #include "host/adif_reader.h"
 #include "host/cabrillo_reader.h"
-#include "host/contest_report.h"
 #include "host/cty_resolver.h"
+#include "report/comparison.h"
 #include "platform/text_file.h"
 #include "testhost/dialog_answerer.h"
 #include "testhost/replay.h"
@@ -45,8 +47,10 @@ namespace {
 
 const char* const kUsage =
     "usage: vokt-host replay LOG [options]\n"
-    "       vokt-host report LOG --html FILE [--workdir DIR] [--cty PATH] [--start D] [--end D] [--plugin PATH]\n"
-    "                      replay the log and write the post-contest report page to FILE\n"
+    "       vokt-host report LOG [--compare OTHER] [--html FILE] [--json JFILE] [--workdir DIR] [--cty PATH]\n"
+    "                      [--start D] [--end D] [--plugin PATH]\n"
+    "                      write the post-contest report page of the log (or of the two logs compared)\n"
+    "                      to FILE, and its figures as JSON to JFILE\n"
     "  LOG                 a Cabrillo log (.cbr, .log), an ADIF log (.adi) or a replay log (.txt)\n"
     "  --html              ask for the summary as HTML\n"
     "  --each              print the result of every QSO\n"
@@ -109,35 +113,94 @@ bool EndsWithNoCase(const Text& s, const char* suffix) {
     return s.size() >= n && EqualsNoCase(s.substr(s.size() - n), suffix);
 }
 
-// Replays the log quietly, then writes the report page.
-int WriteReport(PluginLibrary& library, const HostLog& log, const DateTime& givenStart, const Text& logPath,
-                const Text& pagePath, const Text& hostFolder) {
-    const ReplayRecord record = ReplayForReport(library.Api(), log, hostFolder);
+bool WriteWhole(const Text& path, const Text& text) {
+    std::ofstream file(path.c_str(), std::ios::binary | std::ios::trunc);
+    file.write(text.data(), static_cast<std::streamsize>(text.size()));
+    file.close();
+    if (!file) std::cerr << "vokt-host: cannot write " << path << "\n";
+    return static_cast<bool>(file);
+}
+
+// A log of the report: the log and its path, its start date if one was given.
+struct ReportLog {
+    HostLog log;
+    Text path;
+    DateTime givenStart = DateTime::Null();
+};
+
+// The report: each log replayed quietly through the plug-in (its summary is
+// shown on the page as it gives it), then run through the engine linked into
+// this program for the figures; the page of one log or of two compared, and
+// the figures as JSON.
+int WriteReport(PluginLibrary& library, const std::vector<ReportLog>& logs, const Text& hostFolder,
+                const Text& pagePath, const Text& jsonPath) {
+    std::vector<Text> summaries;
+    for (const ReportLog& l : logs) summaries.push_back(ReplayForReport(library.Api(), l.log, hostFolder).summary);
     library.Unload();
-    ReportInput input;
-    input.log = &log;
-    input.stored = record.stored;
-    input.haveSummary = ReadPlainSummary(record.summary, input.summary);
-    input.logName = FileNameOf(logPath);
-    input.givenStart = givenStart;
-    for (const auto& line : log.header) input.station.emplace_back(HeaderLabel(line.first), line.second);
-    const ContestReport report = BuildReport(input);
-    const Text page = RenderReportHtml(report);
-    {
-        std::ofstream file(pagePath.c_str(), std::ios::binary | std::ios::trunc);
-        file.write(page.data(), static_cast<std::streamsize>(page.size()));
-        file.close();
-        if (!file) {
-            std::cerr << "vokt-host: cannot write " << pagePath << "\n";
-            return 1;
-        }
+    std::vector<ContestReport> reports;
+    for (size_t k = 0; k < logs.size(); ++k) {
+        ReportInput input;
+        input.log = &logs[k].log;
+        input.tally = TallyThroughEngine(logs[k].log);
+        input.pluginSummary = summaries[k];
+        input.logName = FileNameOf(logs[k].path);
+        input.givenStart = logs[k].givenStart;
+        for (const auto& line : logs[k].log.header) input.station.emplace_back(HeaderLabel(line.first), line.second);
+        reports.push_back(BuildReport(input));
     }
-    if (!input.haveSummary) std::cerr << "vokt-host: the plug-in's summary could not be read\n";
-    for (const Text& m : report.mismatches) std::cerr << "vokt-host: report and summary disagree: " << m << "\n";
-    std::cout << report.totalQsos << " QSOs counted, " << report.totalDupes << " dupes, " << report.refused
-              << " refused, score " << (input.haveSummary ? input.summary.score : report.score) << "\n"
-              << "report written to " << pagePath << " (" << page.size() << " bytes)\n";
-    return (input.haveSummary && report.mismatches.empty()) ? 0 : 1;
+    Comparison comparison;
+    if (reports.size() == 2) comparison = CompareLogs(reports[0], reports[1]);
+    const Comparison* compared = reports.size() == 2 ? &comparison : nullptr;
+    for (const ContestReport& r : reports)
+        std::cout << r.log->ownCall << ": " << r.tally.totalQsos << " QSOs counted, " << r.tally.totalDupes
+                  << " dupes, " << r.tally.refused << " refused, score " << r.tally.score << "\n";
+    if (!pagePath.empty()) {
+        const Text page = compared ? RenderComparisonHtml(comparison) : RenderReportHtml(reports[0]);
+        if (!WriteWhole(pagePath, page)) return 1;
+        std::cout << "report written to " << pagePath << " (" << page.size() << " bytes)\n";
+    }
+    if (!jsonPath.empty()) {
+        const Text json = ReportJson(reports[0], compared);
+        if (!WriteWhole(jsonPath, json)) return 1;
+        std::cout << "figures written to " << jsonPath << " (" << json.size() << " bytes)\n";
+    }
+    return 0;
+}
+
+// Reads a log by its content (ADIF, Cabrillo or the replay format), its
+// problems reported; a Cabrillo or ADIF log has its calls resolved with the
+// country file, loaded at the first need.
+bool ReadLog(const Text& path, const Text& cty, CallResolver& resolver, bool& resolverLoaded, HostLog& log) {
+    Text content;
+    if (!ReadFileBytes(path, content)) {
+        std::cerr << "vokt-host: cannot read " << path << "\n";
+        return false;
+    }
+    std::vector<LogProblem> problems;
+    bool needsResolving = true;
+    bool ok;
+    if (EndsWithNoCase(path, ".adi") || Contains(content, "<EOH>") || Contains(content, "<eoh>")) {
+        ok = ReadAdifLog(content, log, problems);
+    } else if (Contains(content, "START-OF-LOG:")) {
+        ok = ReadCabrilloLog(content, log, problems);
+    } else {
+        ok = ReadSimpleLog(content, log, problems);
+        needsResolving = false;
+    }
+    for (const LogProblem& p : problems) std::cerr << path << ":" << p.line << ": " << p.message << "\n";
+    if (!ok) {
+        std::cerr << "vokt-host: " << path << " is not a log this program reads\n";
+        return false;
+    }
+    if (!needsResolving) return true;
+    Text error;
+    if (!resolverLoaded && !resolver.Load(cty, &error)) {
+        std::cerr << "vokt-host: cannot load the country file " << cty << ": " << error << "\n";
+        return false;
+    }
+    resolverLoaded = true;
+    ResolveLog(resolver, log);
+    return true;
 }
 
 }  // namespace
@@ -157,7 +220,7 @@ int main(int argc, char** argv) {
     DateTime start = DateTime::Null(), end = DateTime::Null();
     ReplayOptions options;
     bool answerDialogs = false;
-    Text reportPath;          // report: the page to write
+    Text reportPath, jsonPath, comparePath;  // report: the page and the figures to write, the other log
     bool replayOnly = false;  // an option the report does not take
 #if defined(_WIN32)
     WindowsOptions windows;
@@ -172,6 +235,8 @@ int main(int argc, char** argv) {
         Text v;
         if (a == "--html" && report && value(v)) reportPath = Absolute(v);
         else if (a == "--html" && !report) options.html = true;
+        else if (a == "--json" && report && value(v)) jsonPath = Absolute(v);
+        else if (a == "--compare" && report && value(v)) comparePath = Absolute(v);
         else if (a == "--each") options.eachResult = replayOnly = true;
         else if (a == "--cabrillo") options.cabrilloExport = replayOnly = true;
         else if (a == "--answer-dialogs") answerDialogs = replayOnly = true;
@@ -199,54 +264,35 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (report && (replayOnly || reportPath.empty())) {
-        std::cerr << "vokt-host: report needs --html FILE and takes none of the replay's output options\n" << kUsage;
+    if (report && (replayOnly || (reportPath.empty() && jsonPath.empty()))) {
+        std::cerr << "vokt-host: report needs --html FILE or --json JFILE and takes none of the replay's output "
+                     "options\n"
+                  << kUsage;
         return 2;
     }
 
-    Text content;
-    if (!ReadFileBytes(logPath, content)) {
-        std::cerr << "vokt-host: cannot read " << logPath << "\n";
-        return 1;
-    }
-    HostLog log;
-    std::vector<LogProblem> problems;
-    bool needsResolving = true;
-    bool ok;
-    if (EndsWithNoCase(logPath, ".adi") || Contains(content, "<EOH>") || Contains(content, "<eoh>")) {
-        ok = ReadAdifLog(content, log, problems);
-    } else if (Contains(content, "START-OF-LOG:")) {
-        ok = ReadCabrilloLog(content, log, problems);
-    } else {
-        ok = ReadSimpleLog(content, log, problems);
-        needsResolving = false;
-    }
-    for (const LogProblem& p : problems) std::cerr << logPath << ":" << p.line << ": " << p.message << "\n";
-    if (!ok) {
-        std::cerr << "vokt-host: " << logPath << " is not a log this program reads\n";
-        return 1;
-    }
-    if (needsResolving) {
-        CallResolver resolver;
-        Text error;
-        if (!resolver.Load(cty, &error)) {
-            std::cerr << "vokt-host: cannot load the country file " << cty << ": " << error << "\n";
-            return 1;
-        }
-        ResolveLog(resolver, log);
+    std::vector<ReportLog> logs(comparePath.empty() ? 1 : 2);
+    logs[0].path = logPath;
+    if (!comparePath.empty()) logs[1].path = comparePath;
+    CallResolver resolver;
+    bool resolverLoaded = false;
+    for (ReportLog& l : logs)
+        if (!ReadLog(l.path, cty, resolver, resolverLoaded, l.log)) return 1;
+    HostLog& log = logs[0].log;
 #if defined(_WIN32)
-        if (!windows.entry.empty()) {
-            const CallResolver::Resolution r = resolver.Resolve(windows.entry);
-            windows.entryCountry = r.entityKey;
-            windows.entryContinent = r.continent;
-            windows.entryArea = r.areaText;
-        }
-#endif
+    if (resolverLoaded && !windows.entry.empty()) {
+        const CallResolver::Resolution r = resolver.Resolve(windows.entry);
+        windows.entryCountry = r.entityKey;
+        windows.entryContinent = r.continent;
+        windows.entryArea = r.areaText;
     }
+#endif
     if (start.IsValid()) log.contestStart = start;
     if (end.IsValid()) log.contestEnd = end;
-    const DateTime givenStart = log.contestStart;  // --start, or the replay log's PERIOD
-    FillContestPeriod(log);
+    for (ReportLog& l : logs) {
+        l.givenStart = l.log.contestStart;  // --start, or a replay log's PERIOD
+        FillContestPeriod(l.log);
+    }
 
     if (!workdir.empty()) {
         MakeDir(workdir.c_str());
@@ -276,7 +322,7 @@ int main(int argc, char** argv) {
         std::cerr << "vokt-host: " << error << "\n";
         return 1;
     }
-    if (report) return WriteReport(library, log, givenStart, logPath, reportPath, options.hostFolder);
+    if (report) return WriteReport(library, logs, options.hostFolder, reportPath, jsonPath);
     std::ostringstream out;
 #if defined(_WIN32)
     std::unique_ptr<WindowsSession> session;

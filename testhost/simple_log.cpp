@@ -40,6 +40,10 @@ bool ReadSimpleLog(const Text& content, HostLog& log, std::vector<LogProblem>& p
     while (std::getline(in, line)) {
         ++number;
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (HasNulByte(line)) {
+            problems.push_back({number, kNulByteProblem});
+            continue;
+        }
         TextList f = Fields(line);
         if (f.empty() || f[0][0] == '#') continue;
         auto problem = [&](const char* what) { problems.push_back({number, what}); };

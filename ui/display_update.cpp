@@ -1,13 +1,14 @@
 // The refresh, run by the setup window for each WM_STATS_UPDATE. It reads as
 // its steps: the views kept as their switches say (all there is to do
 // without the host's object); the host asked for the call in its entry
-// field, which the DXCC window shows at once (while a call is partly typed
-// nothing else moves); the host asked for its frequency; the engine copied
-// once (one snapshot, of the band last shown when the frequency is on no
-// band); the worked-with table shown from that copy, and, when the
-// frequency is on a band, the titles, the districts and the pages. Once
-// closing has begun no new host call is made and nothing more is shown. No
-// lock is held while the host is called or a window paints.
+// field (while a call is partly typed nothing else moves, and the DXCC list
+// shows the call at its next paint); the host asked for its frequency; the
+// engine copied once (one snapshot, of the band last shown when the
+// frequency is on no band); then, from that copy, the worked-with title and,
+// when the frequency is on a band, the titles, the districts, the pages and
+// the DXCC list (on no band the list shows the table at its next paint).
+// Once closing has begun no new host call is made and nothing more is
+// shown. No lock is held while the host is called or a window paints.
 #include <cmath>
 
 #include "engine/display_snapshot.h"
@@ -17,6 +18,7 @@
 #include "ui/setup_window.h"
 #include "ui/ui_state.h"
 #include "ui/window_thread.h"
+#include "views/refresh_mode.h"
 
 namespace {
 
@@ -38,27 +40,42 @@ void Setup::OnStatsUpdate() {
     const HostAnswer<Text> entry = AskHost([this] { return HostEntryText(m_host).value_or(Text()); });
     if (entry.closing) return;
     const Text& call = entry.value;
-    ShowCallBeingTyped(call);
-    if (PartlyTyped(call)) return;  // nothing else moves while a call is typed
+    g_currentCall = call;
+    if (PartlyTyped(call)) {
+        // Nothing else moves while a call is typed; the list's next paint
+        // shows the call.
+        ShowCallBeingTyped(call);
+        return;
+    }
 
     const HostAnswer<std::optional<double>> answer = AskHost([this] { return HostFrequency(m_host); });
-    if (answer.closing) return;
+    if (answer.closing) {
+        ShowCallBeingTyped(call);
+        return;
+    }
     const std::optional<double>& frequency = answer.value;  // none when the host gave none
     const int slot = frequency ? BandSlotOfFrequency(*frequency) : -1;
     // A frequency outside the bands keeps the lists of the band last shown.
     const DisplaySnapshot s = TakeDisplaySnapshot(call, slot >= 0 ? slot : g_currentBand, MultHintsOn());
+    // Diagnostic: every view sets everything again (views/refresh_mode.h).
+    if (ViewsPushEverything()) ForgetWhatViewsShow();
 
     InfoButtonState info = WorkedWithState(call, s);
-    ShowWorkedWith(info, s);
+    if (slot >= 0) info.band = slot;
+    ShowWorkedWithTitle(s, call);
     if (frequency) FollowFrequency(*frequency);
-    if (slot < 0) return;
+    if (slot < 0) {
+        // No band: the titles, districts and pages stay as they are, and the
+        // list's next paint shows the table.
+        ShowWorkedWith(std::move(info), Multiplier::Repaint::Later);
+        return;
+    }
     g_currentBand = slot;
-    info.band = slot;
 
     ShowTitles(s, slot);
-    ShowDistricts(s, slot);
+    ShowDistricts(s);
     ShowPages(s);
-    if (Multiplier* dxcc = m_dxcc.window.get()) dxcc->ShowState(std::move(info));
+    ShowWorkedWith(std::move(info), Multiplier::Repaint::Now);
 }
 
 // ---- Asking the host --------------------------------------------------------------
@@ -88,12 +105,11 @@ void Setup::FollowFrequency(double hertz) {
 // ---- Showing --------------------------------------------------------------------
 
 void Setup::ShowCallBeingTyped(const Text& call) {
-    g_currentCall = call;
-    if (Multiplier* dxcc = m_dxcc.window.get()) {
-        InfoButtonState info = dxcc->m_infoButton.State();
-        info.call = call;
-        dxcc->m_infoButton.SetState(std::move(info));
-    }
+    Multiplier* dxcc = m_dxcc.window.get();
+    if (!dxcc) return;
+    InfoButtonState info = dxcc->State();
+    info.call = call;
+    dxcc->ShowState(std::move(info), Multiplier::Repaint::Later);
 }
 
 InfoButtonState Setup::WorkedWithState(const Text& call, const DisplaySnapshot& s) {
@@ -111,11 +127,19 @@ InfoButtonState Setup::WorkedWithState(const Text& call, const DisplaySnapshot& 
     return info;
 }
 
-void Setup::ShowWorkedWith(const InfoButtonState& info, const DisplaySnapshot& s) {
+void Setup::ShowWorkedWithTitle(const DisplaySnapshot& s, const Text& call) {
     Multiplier* dxcc = m_dxcc.window.get();
-    if (!dxcc) return;
-    dxcc->m_infoButton.SetState(info);
-    if (!info.call.empty()) dxcc->ShowTitle(WorkedWithTitle(s.russianUi, s.contestYear, info.call));
+    if (dxcc && !call.empty()) dxcc->ShowTitle(WorkedWithTitle(s.russianUi, s.contestYear, call));
+}
+
+void Setup::ShowWorkedWith(InfoButtonState info, Multiplier::Repaint repaint) {
+    if (Multiplier* dxcc = m_dxcc.window.get()) dxcc->ShowState(std::move(info), repaint);
+}
+
+void Setup::ForgetWhatViewsShow() {
+    if (Multiplier* dxcc = m_dxcc.window.get()) dxcc->ForgetShown();
+    if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->ForgetShown();
+    if (Call_Area* area = m_callArea.window.get()) area->ForgetShown();
 }
 
 void Setup::ShowTitles(const DisplaySnapshot& s, int slot) {
@@ -126,11 +150,9 @@ void Setup::ShowTitles(const DisplaySnapshot& s, int slot) {
     if (Call_Area* area = m_callArea.window.get()) area->ShowTitle(CallAreaTitle(s.russianUi, label));
 }
 
-void Setup::ShowDistricts(const DisplaySnapshot& s, int slot) {
+void Setup::ShowDistricts(const DisplaySnapshot& s) {
     Call_Area* area = m_callArea.window.get();
     if (!area) return;
-    const bool newBand = slot != g_areaBand;
-    g_areaBand = slot;
     // The districts show the band's lists as they are now: marked when
     // listed, green again when a removal took them out of the lists (a
     // refresh between the removal and the next summary may have marked them
@@ -142,7 +164,7 @@ void Setup::ShowDistricts(const DisplaySnapshot& s, int slot) {
             if (k < 0) continue;
             listed[k] = true;
         }
-    area->ShowDistricts(listed, DistrictHints(s.hints), newBand);
+    area->ShowDistricts(listed, DistrictHints(s.hints));
 }
 
 void Setup::ShowPages(const DisplaySnapshot& s) {

@@ -1,7 +1,7 @@
 #include "ui/setup_window.h"
 
 #include "engine/display_snapshot.h"
-#include "platform/profile.h"
+#include "engine/settings.h"
 #include "platform/win32/module.h"
 #include "platform/win32/window.h"
 #include "resources/resource_ids.h"
@@ -11,7 +11,7 @@
 
 namespace {
 
-const WindowPositionKeys kSetupPosition{"Setup_x", "Setup_y", 10, 10};
+const WindowPositionKeys kSetupPosition{kSetupXSetting, kSetupYSetting};
 
 // The captions in English and Russian (Windows-1251 bytes).
 struct SetupTexts {
@@ -31,20 +31,17 @@ const SetupTexts kRussian{"\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8 SARTG-WW-RTTY%s"
                           "\xD0\xE0\xF1\xF8. DXCC",
                           "\xCF\xEE\xE2\xE5\xF0\xF5 \xEE\xEA\xEE\xED"};
 
-int ReadFlag(const char* key) { return LeadingDecimal(ReadProfileText(g_iniPath, g_iniSection, key)); }
-void WriteFlag(const char* key, int value) {
-    WriteProfileText(g_iniPath, g_iniSection, key, value ? "1" : "0");
-}
-
 }  // namespace
 
 Setup::Setup(HICON icon, WindowThread& thread)
     : ModalDialog(ModuleInstance(), IDD_SETUP),
       m_icon(icon),
       m_windowThread(thread),
-      m_dxcc{nullptr, &m_showDxcc, "DXCC"},
-      m_dxccExt{nullptr, &m_showDxccExt, "setup_view_dxcc_extended"},
-      m_callArea{nullptr, &m_showCallArea, "Call_Area"} {
+      m_dxcc{nullptr, &m_showDxcc, kDxccViewSetting},
+      m_dxccExt{nullptr, &m_showDxccExt, kDxccExtViewSetting},
+      m_callArea{nullptr, &m_showCallArea, kCallAreaViewSetting, &g_callAreaWindow} {
+    // The operator's focus stays in the host until they click here.
+    ShowWithoutActivation();
     RouteCommand(IDC_SETUP_DXCC, [this] { OnShowDxcc(); });
     RouteCommand(IDC_SETUP_DXCC_EXT, [this] { OnShowDxccExt(); });
     RouteCommand(IDC_SETUP_CALL_AREA, [this] { OnShowCallArea(); });
@@ -87,11 +84,14 @@ bool Setup::OnInitDialog() {
     m_windowThread.SetupWindowOpened(Handle());
 
     MoveToStoredPosition(Handle(), kSetupPosition);
-    m_showDxccExt = ReadFlag("setup_view_dxcc_extended");
-    m_showDxcc = ReadFlag("DXCC");
-    m_showCallArea = ReadFlag("Call_Area");
+    m_showDxccExt = ReadSettingFlag(kDxccExtViewSetting);
+    m_showDxcc = ReadSettingFlag(kDxccViewSetting);
+    m_showCallArea = ReadSettingFlag(kCallAreaViewSetting);
+    // The box shows what the views will do: they open topmost exactly when
+    // it is checked.
+    m_onTop = ReadSettingFlag(kOnTopSetting);
     // Diagnostic: every refresh pushes everything again (views/refresh_mode.h).
-    SetViewsPushEverything(ReadFlag("refresh_push_all") == 1);
+    SetViewsPushEverything(ReadSettingFlag(kPushAllSetting));
     MakeTopmost();  // always, whatever "Window on top" says
     m_brush = SolidBrush(RGB(255, 250, 198));
     // Both icons: a caption without one makes the system load its default.
@@ -109,7 +109,7 @@ bool Setup::OnInitDialog() {
     const DisplaySnapshot engine = TakeDisplaySnapshot(Text(), -1);
     const Text& year = engine.contestYear;
     const bool russian = engine.russianUi;
-    g_bandSlotNames.assign(std::begin(kBandSlotLabels), std::end(kBandSlotLabels));
+    m_russian = russian;
     const SetupTexts& texts = russian ? kRussian : kEnglish;
     SetText(Format(texts.titleFormat, year.c_str()));
     SetDlgItemTextA(Handle(), IDC_SETUP_LABEL, texts.label);
@@ -125,64 +125,67 @@ bool Setup::OnInitDialog() {
     // view windows whose flags were read as 1.
     Post(WM_STATS_UPDATE);
     DisableSystemClose();
-    return true;
+    // The system would give the focus to the first box, activating the
+    // window: the operator's focus stays in the host.
+    return false;
 }
 
 // ---- The view windows ---------------------------------------------------------
 
-template <typename W, typename P>
-void Setup::CloseView(View<W>& view, P& pointer, bool abandon) {
-    pointer = nullptr;
+template <typename W>
+void Setup::CloseView(View<W>& view, bool abandon) {
+    if (view.published) *view.published = nullptr;
     std::unique_ptr<W> window = std::move(view.window);
     if (!window) return;
     if (abandon) window->AbandonWindows();
     else window->Destroy();
 }
 
-template <typename W, typename P>
-void Setup::ToggleView(View<W>& view, P& pointer) {
+template <typename W>
+void Setup::OpenView(View<W>& view) {
+    view.window = std::make_unique<W>();
+    if (view.published) *view.published = view.window.get();
+    view.window->Open({m_onTop != 0, m_russian, m_icon});
+}
+
+template <typename W>
+void Setup::ToggleView(View<W>& view) {
     // The window decides, not the box or the flag.
     if (view.window) {
-        CloseView(view, pointer);
+        CloseView(view);
         *view.flag = 0;
-        WriteFlag(view.key, 0);
+        WriteSettingFlag(view.key, false);
     } else {
-        view.window = std::make_unique<W>();
-        pointer = view.window.get();
-        view.window->Open(g_windowsOnTop.load() != 0, m_icon);
+        OpenView(view);
         *view.flag = 1;
-        WriteFlag(view.key, 1);
+        WriteSettingFlag(view.key, true);
     }
     AskForRefresh();
 }
 
-template <typename W, typename P>
-void Setup::KeepViewAsFlagged(View<W>& view, P& pointer) {
+template <typename W>
+void Setup::KeepViewAsFlagged(View<W>& view) {
     if (*view.flag != 1) return;
-    if (!view.window) {
-        view.window = std::make_unique<W>();
-        pointer = view.window.get();
-        view.window->Open(g_windowsOnTop.load() != 0, m_icon);
-    }
+    if (!view.window) OpenView(view);
     // Dismissed with Esc (hidden) or never made: the view is off.
     if (!view.window->IsVisible()) {
-        CloseView(view, pointer);
+        CloseView(view);
         *view.flag = 0;
-        WriteFlag(view.key, 0);
+        WriteSettingFlag(view.key, false);
         PushToControls();
     }
 }
 
 void Setup::UpdateViews() {
-    KeepViewAsFlagged(m_dxcc, g_dxccWindow);
-    KeepViewAsFlagged(m_callArea, g_callAreaWindow);
-    KeepViewAsFlagged(m_dxccExt, g_dxccExtWindow);
+    KeepViewAsFlagged(m_dxcc);
+    KeepViewAsFlagged(m_callArea);
+    KeepViewAsFlagged(m_dxccExt);
 }
 
 void Setup::CloseViews(bool abandon) {
-    CloseView(m_dxcc, g_dxccWindow, abandon);
-    CloseView(m_callArea, g_callAreaWindow, abandon);
-    CloseView(m_dxccExt, g_dxccExtWindow, abandon);
+    CloseView(m_dxcc, abandon);
+    CloseView(m_callArea, abandon);
+    CloseView(m_dxccExt, abandon);
 }
 
 void Setup::AskForRefresh() {
@@ -190,19 +193,18 @@ void Setup::AskForRefresh() {
     Post(WM_STATS_UPDATE);
 }
 
-void Setup::OnShowDxcc() { ToggleView(m_dxcc, g_dxccWindow); }
-void Setup::OnShowDxccExt() { ToggleView(m_dxccExt, g_dxccExtWindow); }
-void Setup::OnShowCallArea() { ToggleView(m_callArea, g_callAreaWindow); }
+void Setup::OnShowDxcc() { ToggleView(m_dxcc); }
+void Setup::OnShowDxccExt() { ToggleView(m_dxccExt); }
+void Setup::OnShowCallArea() { ToggleView(m_callArea); }
 
 void Setup::OnWindowOnTop() {
     m_onTop = !m_onTop;
-    g_windowsOnTop = m_onTop;
-    WriteFlag("setup_window_on_top", m_onTop);
+    WriteSettingFlag(kOnTopSetting, m_onTop != 0);
     // The open views close; the refresh reopens those still switched on,
     // and they read the new choice as they open.
-    CloseView(m_dxccExt, g_dxccExtWindow);
-    CloseView(m_callArea, g_callAreaWindow);
-    CloseView(m_dxcc, g_dxccWindow);
+    CloseView(m_dxccExt);
+    CloseView(m_callArea);
+    CloseView(m_dxcc);
     PushToControls();
     AskForRefresh();
 }

@@ -11,6 +11,7 @@
 
 #include <windows.h>
 
+#include <atomic>
 #include <memory>
 #include <optional>
 
@@ -18,6 +19,7 @@
 #include "platform/win32/dialog.h"
 #include "platform/win32/handles.h"
 #include "engine/display_snapshot.h"
+#include "engine/settings.h"
 #include "platform/text.h"
 #include "ui/window_thread.h"
 #include "views/call_area_window.h"
@@ -55,12 +57,15 @@ protected:
     bool OnInitDialog() override;
 
 private:
-    // One view window: its object, its flag and its settings key.
+    // One view window: its object while it is open (the one record of an
+    // open view), its flag (switched on) and the flag's settings key, and
+    // where the open window is published for the host's thread, if it is.
     template <typename W>
     struct View {
         std::unique_ptr<W> window;
         int* flag;
-        const char* key;
+        const SettingKey& key;
+        std::atomic<W*>* published = nullptr;
     };
 
     void OnShowDxcc();
@@ -68,12 +73,14 @@ private:
     void OnShowCallArea();
     void OnWindowOnTop();
     void AskForRefresh();
-    template <typename W, typename P>
-    void ToggleView(View<W>& view, P& pointer);
-    template <typename W, typename P>
-    void CloseView(View<W>& view, P& pointer, bool abandon = false);
-    template <typename W, typename P>
-    void KeepViewAsFlagged(View<W>& view, P& pointer);
+    template <typename W>
+    void OpenView(View<W>& view);
+    template <typename W>
+    void ToggleView(View<W>& view);
+    template <typename W>
+    void CloseView(View<W>& view, bool abandon = false);
+    template <typename W>
+    void KeepViewAsFlagged(View<W>& view);
 
     // The refresh (display_update.cpp) and its steps.
     void OnStatsUpdate();
@@ -90,15 +97,21 @@ private:
     auto AskHost(Call call) -> HostAnswer<decltype(call())>;
     // Tells the host "<SP1>" when it moved more than 300 Hz since last told.
     void FollowFrequency(double hertz);
+    // The call alone, in the DXCC list's state, for its next paint.
     void ShowCallBeingTyped(const Text& call);
     InfoButtonState WorkedWithState(const Text& call, const DisplaySnapshot& s);
-    void ShowWorkedWith(const InfoButtonState& info, const DisplaySnapshot& s);
+    void ShowWorkedWithTitle(const DisplaySnapshot& s, const Text& call);
+    // The DXCC list's whole state, once per refresh.
+    void ShowWorkedWith(InfoButtonState info, Multiplier::Repaint repaint);
     void ShowTitles(const DisplaySnapshot& s, int slot);
-    void ShowDistricts(const DisplaySnapshot& s, int slot);
+    void ShowDistricts(const DisplaySnapshot& s);
     void ShowPages(const DisplaySnapshot& s);
+    // Every open view sets everything again at this refresh.
+    void ForgetWhatViewsShow();
 
     HICON m_icon;
     WindowThread& m_windowThread;
+    bool m_russian = false;  // the captions' language, chosen at the opening
     Brush m_brush;
     DispatchDriver m_host;
     View<Multiplier> m_dxcc;

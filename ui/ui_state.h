@@ -16,13 +16,11 @@ class Multiplier;
 class Multiplier_Mult;
 class Call_Area;
 
-// The open view windows; null while closed.
-extern std::atomic<Multiplier*> g_dxccWindow;
-extern std::atomic<Multiplier_Mult*> g_dxccExtWindow;
+// The call-area window while it is open, else null: what the host's thread
+// reads to know whether a removed QSO must reset the districts. The setup
+// window publishes it as it opens and closes the window (its own record of
+// an open view is the window object it holds).
 extern std::atomic<Call_Area*> g_callAreaWindow;
-// Set: the view windows open as topmost windows. Kept for the life of the
-// library, across restarts of the window thread.
-extern std::atomic<int> g_windowsOnTop;
 // ---- What the windows show: the window thread's alone --------------------------
 // Written and read by the refresh on the window thread; never by the host's
 // thread, so they need no lock. They outlive one window thread (a window
@@ -31,16 +29,11 @@ extern std::atomic<int> g_windowsOnTop;
 
 // The call in the host's entry field at the last refresh.
 extern Text g_currentCall;
-// The labels of the six band slots, set when the setup window opens.
-extern TextList g_bandSlotNames;
 // Band slot of the host's frequency at the last refresh that found one; -1
 // before any.
 extern int32_t g_currentBand;
 // The host's frequency (Hz) when "<SP1>" was last sent; 0 before.
 extern double g_lastFrequency;
-// Band slot for which the call-area districts were last painted green; 10
-// (no slot) before.
-extern int32_t g_areaBand;
 
 // Puts every value above back to its load state (tests; nothing may run on
 // the window thread then).

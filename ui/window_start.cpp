@@ -1,7 +1,7 @@
 #include "ui/window_start.h"
 
 #include "engine/contest_state.h"
-#include "platform/profile.h"
+#include "engine/settings.h"
 
 namespace {
 
@@ -10,8 +10,6 @@ bool IsOldHostVersion(const Text& version) {
         if (version == old) return true;
     return false;
 }
-
-void WriteStart(const char* value) { WriteProfileText(g_iniPath, g_iniSection, "Start", value); }
 
 }  // namespace
 
@@ -23,17 +21,17 @@ void WindowStartAtReset(FrontEnd& windows) {
         exportRun = g_cabrilloExport != 0;
         hostVersion = g_hostVersion;
     }
-    if (exportRun) WriteStart("1");
-    const int startFlag = LeadingDecimal(ReadProfileText(g_iniPath, g_iniSection, "Start"));
+    if (exportRun) WriteSettingNumber(kStartSetting, 1);
+    const int startFlag = ReadSettingNumber(kStartSetting);
     {
         StateLock lock;
         g_startFlag = startFlag;
     }
     if (startFlag != 0) {
-        WriteStart("0");
+        WriteSettingNumber(kStartSetting, 0);
         return;
     }
     if (windows.WindowsRunning()) return;
     if (!IsOldHostVersion(hostVersion) && !windows.StartWindowThread()) return;
-    WriteStart("1");
+    WriteSettingNumber(kStartSetting, 1);
 }

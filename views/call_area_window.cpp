@@ -1,11 +1,10 @@
 #include "views/call_area_window.h"
 
 #include "resources/resource_ids.h"
-#include "views/refresh_mode.h"
 
 namespace {
 
-const WindowPositionKeys kKeys{"area_x", "area_y", 10, 10};
+const WindowPositionKeys kKeys{kAreaXSetting, kAreaYSetting};
 
 const int kDistrictIds[kDistrictCount] = {
     IDC_AREA_K1, IDC_AREA_K2, IDC_AREA_K3, IDC_AREA_K4, IDC_AREA_K5,        // USA 1-5
@@ -43,19 +42,10 @@ void Call_Area::OpenContents() {
 }
 
 bool Call_Area::Paint(int k, bool now) {
-    const DistrictLook look =
-        m_areaFlags[k] ? DistrictLook::Worked : (m_hints[k] ? DistrictLook::Hint : DistrictLook::Unworked);
-    m_looks[k] = look;
     COLORREF face = kDistrictFace, caption = kDistrictCaption;
-    if (look == DistrictLook::Worked) face = kWorkedDistrictFace, caption = kWorkedDistrictCaption;
-    if (look == DistrictLook::Hint) face = kHintDistrictFace, caption = kHintDistrictCaption;
-    CAdvancedButton& button = m_areaButtons[k];
-    if (ViewsPushEverything()) {
-        button.SetBackColor(face);
-        button.SetTextColor(caption);
-        return true;
-    }
-    return button.SetColors(face, caption, now);
+    if (m_areaFlags[k]) face = kWorkedDistrictFace, caption = kWorkedDistrictCaption;
+    else if (m_hints[k]) face = kHintDistrictFace, caption = kHintDistrictCaption;
+    return m_areaButtons[k].SetColors(face, caption, now);
 }
 
 void Call_Area::ResetDistricts() {
@@ -66,19 +56,7 @@ void Call_Area::ResetDistricts() {
     }
 }
 
-void Call_Area::ShowDistricts(const bool (&listed)[kDistrictCount], const std::array<bool, kDistrictCount>& hints,
-                              bool newBand) {
-    if (ViewsPushEverything()) {
-        if (newBand) ResetDistricts();
-        for (int k = 0; k < kDistrictCount; ++k) {
-            m_hints[k] = hints[static_cast<size_t>(k)];
-            if (listed[k]) MarkDistrict(k);
-            else UnmarkDistrict(k);
-        }
-        for (int k = 0; k < kDistrictCount; ++k) Paint(k);  // the hints, as the last step always did
-        PushToControls();
-        return;
-    }
+void Call_Area::ShowDistricts(const bool (&listed)[kDistrictCount], const std::array<bool, kDistrictCount>& hints) {
     // The changed districts paint together, before this returns: one
     // update of the window rather than one per district.
     bool changed = false;
@@ -100,4 +78,9 @@ void Call_Area::MarkDistrict(int k) {
     if (k < 0 || k >= kDistrictCount || m_areaFlags[k]) return;
     m_areaFlags[k] = 1;
     Paint(k);
+}
+
+void Call_Area::ForgetShown() {
+    ViewWindow::ForgetShown();
+    for (CAdvancedButton& button : m_areaButtons) button.ForgetColors();
 }

@@ -25,9 +25,6 @@ constexpr COLORREF kWorkedDistrictCaption = RGB(255, 255, 0);
 constexpr COLORREF kHintDistrictFace = RGB(255, 192, 0);
 constexpr COLORREF kHintDistrictCaption = RGB(1, 1, 1);
 
-// How a district looks: what its face and caption colours show.
-enum class DistrictLook { Unworked, Worked, Hint };
-
 class Call_Area : public ViewWindow {
 public:
     Call_Area();
@@ -42,18 +39,14 @@ public:
     // worked (magenta), an unlisted one amber when `hints` names it (worked
     // on another band, multiplier hints on), every other one green. Only a
     // district whose look changes repaints, once, and the changed ones paint
-    // together before this returns; `newBand` (the lists are another band's
-    // than at the last call) changes nothing more. While the views push
-    // everything (refresh_mode.h), a new band first turns every district
-    // green and every district is set again.
-    void ShowDistricts(const bool (&listed)[kDistrictCount], const std::array<bool, kDistrictCount>& hints,
-                       bool newBand);
+    // together before this returns.
+    void ShowDistricts(const bool (&listed)[kDistrictCount], const std::array<bool, kDistrictCount>& hints);
+    void ForgetShown() override;
     // Marks district k as worked (repainted at once), unless it is marked.
     void MarkDistrict(int k);
     // Paints a marked district k green (amber when hinted) again and forgets
     // its mark.
     void UnmarkDistrict(int k);
-    DistrictLook LookOf(int k) const { return m_looks[k]; }
 
     Brush m_brush;
     int m_areaFlags[kDistrictCount] = {};
@@ -65,11 +58,10 @@ protected:
 
 private:
     // Gives district k the look its mark and hint call for. Its colours are
-    // set when they differ (always while the views push everything); `now`
-    // repaints at once, else the change waits for the window's next update.
+    // set when they differ; `now` repaints at once, else the change waits
+    // for the window's next update.
     // True when the colours changed.
     bool Paint(int k, bool now = true);
 
     bool m_hints[kDistrictCount] = {};
-    DistrictLook m_looks[kDistrictCount] = {};
 };

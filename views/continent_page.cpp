@@ -47,7 +47,8 @@ void ContinentPageDialog::ShowFlags() {
 }
 
 bool ContinentPageDialog::OnInitDialog() {
-    const bool focus = Dialog::OnInitDialog();
+    Dialog::OnInitDialog();
     m_brush = SolidBrush(kPageBackground);
-    return focus;
+    // No box takes the focus: the extended window opens without activation.
+    return false;
 }

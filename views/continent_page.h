@@ -39,6 +39,8 @@ public:
     // A box changes with BM_SETCHECK, which repaints it only while it is
     // visible. Nothing before the page exists.
     void ShowFlags();
+    // Forgets what the boxes show: the next ShowFlags sets every box.
+    void ForgetShown() { m_shown.assign(m_shown.size(), -1); }
 
 protected:
     // Each box with its flag, in flag order.

@@ -121,15 +121,6 @@ struct PageFlags {
     const int* Of(ContinentPageId page) const;
 };
 
-// How a box looks: ticked or not, and its caption in the hint colour (the
-// multiplier hints) or black. Two looks differ when either part does.
-struct BoxLook {
-    int ticked = 0;
-    int hint = 0;
-    friend bool operator==(const BoxLook& a, const BoxLook& b) { return a.ticked == b.ticked && a.hint == b.hint; }
-    friend bool operator!=(const BoxLook& a, const BoxLook& b) { return !(a == b); }
-};
-
 // Ticks the boxes of the entities in `slotMults` (the multiplier list of one
 // band slot): every flag except those of hidden boxes becomes 0, then each
 // box with a key equal to an entry (exact, case-sensitive) becomes 1. A key

@@ -66,7 +66,8 @@ bool CAdvancedComponent::SetBackColor(COLORREF colour) {
 }
 
 bool CAdvancedComponent::SetColors(COLORREF back, COLORREF text, bool now) {
-    if (back == m_backColor && text == m_textColor) return false;
+    if (m_colorsKnown && back == m_backColor && text == m_textColor) return false;
+    m_colorsKnown = true;
     m_backColor = back;
     m_textColor = text;
     if (now) Redraw();

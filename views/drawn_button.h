@@ -21,10 +21,13 @@ public:
     virtual bool SetTextColor(COLORREF colour);
     virtual bool SetBackColor(COLORREF colour);
     // Stores both colours and repaints once, at once, when either differs
-    // from what the control shows; true when it repainted. With `now`
-    // false the control is only invalidated: it repaints with its parent's
-    // next update (UpdateWindow or RDW_UPDATENOW with RDW_ALLCHILDREN).
+    // from what the control shows (or ForgetColors was called since); true
+    // when it repainted. With `now` false the control is only invalidated:
+    // it repaints with its parent's next update (UpdateWindow or
+    // RDW_UPDATENOW with RDW_ALLCHILDREN).
     bool SetColors(COLORREF back, COLORREF text, bool now = true);
+    // The next SetColors sets and repaints whatever it is given.
+    void ForgetColors() { m_colorsKnown = false; }
     // Marks the whole control for the next paint, erased.
     virtual void Invalidate() = 0;
     // Repaints the control now (the repaint has happened when it returns).
@@ -39,6 +42,7 @@ protected:
 
     COLORREF m_backColor = 0;  // the face
     COLORREF m_textColor = 0;  // the caption of an enabled control
+    bool m_colorsKnown = true;  // the control shows m_backColor and m_textColor
 };
 
 // An owner-drawn push button bound to a dialog's child control.

@@ -66,6 +66,8 @@ public:
     // True when the state has changed since the control last painted the
     // whole of itself.
     bool Stale() const { return m_stale; }
+    // Counts the picture as stale, whatever it shows.
+    void ForgetPainted() { m_stale = true; }
 
 protected:
     // Paints through CMemDC: the picture reaches the screen in one block

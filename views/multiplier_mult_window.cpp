@@ -4,10 +4,9 @@
 
 #include "platform/win32/module.h"
 #include "resources/resource_ids.h"
-#include "views/refresh_mode.h"
 
 namespace {
-const WindowPositionKeys kKeys{"dxcc_extended_x", "dxcc_extended_y", 10, 400};
+const WindowPositionKeys kKeys{kDxccExtXSetting, kDxccExtYSetting};
 }  // namespace
 
 Multiplier_Mult::Multiplier_Mult() : ViewWindow(IDD_MULTIPLIER_MULT, kKeys) {
@@ -65,10 +64,12 @@ void Multiplier_Mult::ShowWorked(const TextList& mults) {
     TickContinentPages(mults, m_flags);
     // Every page, shown or hidden: a hidden box takes its state without a
     // repaint, and a page shown later needs nothing more.
-    for (auto& page : m_pages) {
-        if (ViewsPushEverything()) page->PushToControls();
-        else page->ShowFlags();
-    }
+    for (auto& page : m_pages) page->ShowFlags();
+}
+
+void Multiplier_Mult::ForgetShown() {
+    ViewWindow::ForgetShown();
+    for (auto& page : m_pages) page->ForgetShown();
 }
 
 void Multiplier_Mult::ShowHints(const TextList& entities) {

@@ -29,12 +29,7 @@ public:
     void ShowHints(const TextList& entities);
 
     void AbandonWindows() override;
-
-    const ContinentPageDialog& Page(int index) const { return *m_pages[index]; }
-    const PageFlags& Flags() const { return m_flags; }
-    const PageFlags& Hints() const { return m_hints; }
-    // The look of box `flag` of a page as last pushed: its tick and caption colour.
-    BoxLook LookOf(ContinentPageId page, int flag) const { return {m_flags.Of(page)[flag], m_hints.Of(page)[flag]}; }
+    void ForgetShown() override;
 
     // Where the visible page stands in the client area: left, top, width,
     // height in pixels.

@@ -1,10 +1,9 @@
 #include "views/multiplier_window.h"
 
 #include "resources/resource_ids.h"
-#include "views/refresh_mode.h"
 
 namespace {
-const WindowPositionKeys kKeys{"dxcc_x", "dxcc_y", 10, 400};
+const WindowPositionKeys kKeys{kDxccXSetting, kDxccYSetting};
 }  // namespace
 
 Multiplier::Multiplier() : ViewWindow(IDD_MULTIPLIER, kKeys) {
@@ -24,8 +23,13 @@ void Multiplier::FitInfoButton() {
     MoveWindow(button, 1, 1, client.right - 4, client.bottom - 4, TRUE);
 }
 
-void Multiplier::ShowState(InfoButtonState state) {
+void Multiplier::ShowState(InfoButtonState state, Repaint repaint) {
     m_infoButton.SetState(std::move(state));
-    if (!m_infoButton.Stale() && !ViewsPushEverything()) return;  // the picture shows this state already
+    if (repaint == Repaint::Later || !m_infoButton.Stale()) return;  // the picture shows this state already
     if (HWND button = Item(IDC_MULTIPLIER_INFO)) InvalidateRect(button, nullptr, FALSE);
+}
+
+void Multiplier::ForgetShown() {
+    ViewWindow::ForgetShown();
+    m_infoButton.ForgetPainted();
 }

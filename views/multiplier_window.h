@@ -10,16 +10,21 @@ class Multiplier : public ViewWindow {
 public:
     Multiplier();
 
-    // What the info button shows next; it repaints (without erasing) unless
-    // its picture shows this state already.
-    void ShowState(InfoButtonState state);
-
-    CCqWwInfoButton m_infoButton;
+    // When the info button shows a new state: repainted now (without
+    // erasing, unless its picture shows this state already), or at its next
+    // paint.
+    enum class Repaint { Now, Later };
+    // What the info button shows.
+    void ShowState(InfoButtonState state, Repaint repaint = Repaint::Now);
+    const InfoButtonState& State() const { return m_infoButton.State(); }
+    void ForgetShown() override;
 
 protected:
     void OpenContents() override;
 
 private:
+    CCqWwInfoButton m_infoButton;
+
     // Keeps the info button at (1, 1), 4 pixels smaller than the client area.
     void FitInfoButton();
 };

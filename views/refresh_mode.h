@@ -5,10 +5,11 @@
 // its picture would differ.
 //
 // For diagnosis and measurement the setting `refresh_push_all=1` (read when
-// the setup window opens) makes every view push everything again on every
-// refresh: every box, every district (a band change first turns them all
-// green), every title and the info button, whether anything changed or not.
-// The windows then show exactly the same; only the work differs.
+// the setup window opens) makes every refresh push everything again: the
+// refresh first tells each open view to forget what it shows
+// (ViewWindow::ForgetShown), so every box, every district, every title and
+// the info button is set again, whether anything changed or not. The
+// windows then show exactly the same; only the work differs.
 //
 // Window thread only.
 #pragma once

@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <vector>
 
-#include "engine/contest_state.h"
-#include "platform/profile.h"
+#include "engine/settings.h"
 #include "platform/win32/module.h"
-#include "views/refresh_mode.h"
 
 namespace {
 
-const char* const kMultHintsKey = "mult_hints";
+// The item's text; the Russian one in Windows-1251 bytes.
+const char* const kMultHintsItem = "Mult hints";
+const char* const kMultHintsItemRussian = "\xCF\xEE\xE4\xF1\xEA\xE0\xE7\xEA\xE8 \xEC\xED\xEE\xE6\xE8\xF2\xE5\xEB\xE5\xE9";
 bool g_multHints = false;
 std::function<void()> g_multHintsToggled;
 // The view windows whose system menu has the item.
@@ -50,11 +50,11 @@ ViewWindow::~ViewWindow() {
 }
 
 void ViewWindow::AddMultHintsItem() {
-    g_multHints = LeadingDecimal(ReadProfileText(g_iniPath, g_iniSection, kMultHintsKey)) == 1;
+    g_multHints = ReadSettingFlag(kMultHintsSetting);
     HMENU menu = GetSystemMenu(Handle(), FALSE);
     if (!menu) return;
     AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
-    AppendMenuA(menu, MF_STRING, kMultHintsCommand, "Mult hints");
+    AppendMenuA(menu, MF_STRING, kMultHintsCommand, m_look.russian ? kMultHintsItemRussian : kMultHintsItem);
     m_menuWindow = Handle();
     g_menuWindows.push_back(m_menuWindow);
     for (HWND window : g_menuWindows) CheckMultHintsItem(window);
@@ -62,22 +62,21 @@ void ViewWindow::AddMultHintsItem() {
 
 void ViewWindow::ToggleMultHints() {
     g_multHints = !g_multHints;
-    WriteProfileText(g_iniPath, g_iniSection, kMultHintsKey, g_multHints ? "1" : "0");
+    WriteSettingFlag(kMultHintsSetting, g_multHints);
     for (HWND window : g_menuWindows) CheckMultHintsItem(window);
     if (g_multHintsToggled) g_multHintsToggled();
 }
 
-bool ViewWindow::Open(bool onTop, HICON icon) {
-    m_onTop = onTop;
-    m_icon = icon;
+bool ViewWindow::Open(const Look& look) {
+    m_look = look;
     if (!Create()) return false;
-    Show(SW_SHOW);
+    Show(SW_SHOWNOACTIVATE);
     return true;
 }
 
 void ViewWindow::ShowTitle(const Text& title) {
     if (!Handle()) return;
-    if (m_title && *m_title == title && !ViewsPushEverything()) return;
+    if (m_title && *m_title == title) return;
     if (SetText(title)) m_title = title;
     else m_title.reset();
 }
@@ -87,12 +86,14 @@ bool ViewWindow::OnInitDialog() {
     Dialog::OnInitDialog();
     OpenContents();
     MoveToStoredPosition(Handle(), m_keys);
-    if (m_onTop) MakeTopmost();
+    if (m_look.onTop) MakeTopmost();
     // Both icons: a caption without one makes the system load its default
     // icon while the window paints.
-    SetLargeIcon(m_icon);
-    SetSmallIcon(m_icon);
+    SetLargeIcon(m_look.icon);
+    SetSmallIcon(m_look.icon);
     DisableSystemClose();
     AddMultHintsItem();
-    return true;
+    // The system would give the focus to the first control, activating
+    // the window: the operator's focus stays in the host.
+    return false;
 }

@@ -19,8 +19,8 @@
 #include "views/window_position.h"
 
 // The "Mult hints" switch: a checked item of each view window's system
-// menu, one switch for all three, kept in the settings as "mult_hints" ("1"
-// on; missing or "0" off). With it on, the windows show where the call being
+// menu ("Mult hints", in Russian for a Russian operator), one switch for all
+// three, kept in the settings as "mult_hints" ("1" on; missing or "0" off). With it on, the windows show where the call being
 // typed is still a multiplier and what the band still lacks.
 //
 // The system-menu command of the item (its low four bits clear, as the
@@ -36,23 +36,32 @@ class ViewWindow : public ModelessDialog {
 public:
     ~ViewWindow() override;
 
-    // Creates the window and shows it; false when it could not be created.
-    // `onTop` makes it a topmost window; `icon` (not owned) is its large and
-    // small icon.
-    bool Open(bool onTop, HICON icon);
+    // How a view window opens: topmost or not, its texts in Russian or
+    // English, and its large and small icon (not owned).
+    struct Look {
+        bool onTop = false;
+        bool russian = false;
+        HICON icon = nullptr;
+    };
+    // Creates the window and shows it without activating it (the operator's
+    // focus stays where it is); false when it could not be created.
+    bool Open(const Look& look);
     // Lets the window and its child dialogs go without destroying them
     // (ModelessDialog::Abandon).
     virtual void AbandonWindows() { Abandon(); }
-    // Sets the window's title, unless the last title set is this one
-    // (every time while the views push everything, refresh_mode.h).
+    // Sets the window's title, unless the last title set is this one.
     // Nothing before the window exists.
     void ShowTitle(const Text& title);
+    // Forgets what the window shows: the next refresh sets everything again,
+    // whether it changed or not (refresh_mode.h).
+    virtual void ForgetShown() { m_title.reset(); }
 
 protected:
     ViewWindow(int templateId, const WindowPositionKeys& keys);
 
     // The fields to the controls, the window's own contents (OpenContents),
     // then the position, the topmost state, the icon and the disabled Close.
+    // No control takes the focus.
     bool OnInitDialog() final;
     // The contents of the window, made when it opens (its controls exist).
     virtual void OpenContents() {}
@@ -67,8 +76,7 @@ private:
     static void ToggleMultHints();
 
     WindowPositionKeys m_keys;
-    bool m_onTop = false;
-    HICON m_icon = nullptr;
+    Look m_look;
     HWND m_menuWindow = nullptr;  // the window whose system menu got the item
     std::optional<Text> m_title;  // the last title set on this window
 };

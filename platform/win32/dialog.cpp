@@ -156,7 +156,7 @@ INT_PTR ModalDialog::RunModal(HWND owner) {
     MSG message;
     while (!m_ended && IsOpen()) {
         if (!shown && !PeekMessageA(&message, nullptr, 0, 0, PM_NOREMOVE)) {
-            ShowWindow(window, SW_SHOWNORMAL);
+            ShowWindow(window, m_showCommand);
             shown = true;
             continue;
         }

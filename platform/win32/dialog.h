@@ -229,7 +229,8 @@ public:
     // active top-level window, if any. The owner (the top-level window of
     // `owner`) is disabled while the dialog runs, if it was enabled, and
     // enabled again when the dialog ends. The dialog is shown, whatever its
-    // template says, when the queue is first empty. A WM_QUIT ends the loop
+    // template says, when the queue is first empty (activated, unless
+    // ShowWithoutActivation was called). A WM_QUIT ends the loop
     // and is posted again for the loop outside; RunModal then returns 0, as
     // it does when the window is destroyed without End. The window is
     // destroyed before RunModal returns.
@@ -244,10 +245,15 @@ public:
 
 protected:
     void OnHandlerFailed() override;
+    // The dialog appears without taking the foreground or the focus (a
+    // window beside another program's, which keeps the operator's keys).
+    // For a dialog whose OnInitDialog returns false.
+    void ShowWithoutActivation() { m_showCommand = SW_SHOWNOACTIVATE; }
 
 private:
     void EnableOwner();
 
+    int m_showCommand = SW_SHOWNORMAL;
     bool m_ended = false;  // End was called on the running dialog
     INT_PTR m_result = 0;
     HWND m_disabledOwner = nullptr;  // the owner RunModal disabled

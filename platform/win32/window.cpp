@@ -22,7 +22,7 @@ RECT Window::ScreenRect() const {
 }
 
 bool Window::MoveTo(int left, int top) const {
-    return m_window && SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER);
+    return m_window && SetWindowPos(m_window, nullptr, left, top, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 bool Window::MakeTopmost() const {

@@ -29,8 +29,7 @@ public:
     RECT ScreenRect() const;
     // Moves the top-left corner to (left, top) in screen coordinates
     // (a child window: in its parent's client area), keeping the size and
-    // the z-order. Like any SetWindowPos without SWP_NOACTIVATE, it may
-    // activate the window.
+    // the z-order, never activating the window.
     bool MoveTo(int left, int top) const;
     // Puts the window among the topmost windows without moving, sizing or
     // activating it.

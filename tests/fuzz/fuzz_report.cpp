@@ -1,17 +1,68 @@
 // Fuzz target: the report of any replay log (the reader gives the fuzzer
-// control over every field: calls, bands, modes, entities, areas, times), with
-// the plug-in's answers taken from the input's hash. Checked besides the
-// sanitizers: the page is valid UTF-8, its charts are closed, and the hourly
-// bins and the lists account for every counted QSO.
+// control over every field: calls, bands, modes, entities, areas, times),
+// its figures taken from the engine QSO by QSO. Checked besides the
+// sanitizers: the figures are those of the plug-in's own summary (the log
+// replayed through the natively linked exports) and the plug-in stored what
+// the engine says it stored; the page, the page of the log compared with
+// itself and the JSON are valid UTF-8, their charts closed; the hourly bins
+// and the lists account for every counted QSO.
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz_support.h"
-#include "host/contest_report.h"
+#include "plain_summary.h"
+#include "report/comparison.h"
+#include "testhost/replay.h"
 #include "testhost/simple_log.h"
 
+namespace {
+
+void CheckAgainstSummary(const HostLog& log, const ReportTally& t) {
+    PluginLibrary library;
+    library.Load("", nullptr);
+    const ReplayRecord record = ReplayForReport(library.Api(), log, "");
+    SummaryFigures s;
+    if (!ReadPlainSummary(record.summary, s)) fuzzsupport::Broken("the summary could not be read");
+    int refused = 0;
+    for (size_t i = 0; i < log.qsos.size(); ++i) {
+        refused += record.stored[i] ? 0 : 1;
+        if (record.stored[i] != (t.outcomes[i].fate != QsoOutcome::Fate::Refused))
+            fuzzsupport::Broken("the plug-in stored a QSO the engine's outcome does not say it stored");
+    }
+    if (s.bands.size() != t.bands.size()) fuzzsupport::Broken("the report's bands are not the summary's");
+    for (size_t b = 0; b < t.bands.size(); ++b) {
+        const BandFigures& f = t.bands[b];
+        const SummaryRow& row = s.bands[b];
+        bool same = f.band == row.band && f.qsos == row.qsos && f.points == row.points && f.entities == row.entities;
+        for (int a = 0; a < 4; ++a) same = same && f.areas[a] == row.areas[a];
+        if (!same) fuzzsupport::Broken("band " + f.band + ": the report's row is not the summary's");
+    }
+    // The refused QSOs against the plug-in's answers: the summary's "Bad QSO"
+    // counts the bad-QSO file's lines without "DUPE" or "UBN", which misses a
+    // refused QSO whose texts hold either (the real logs' test compares it).
+    if (t.totalQsos != s.total.qsos || t.totalPoints != s.total.points || t.totalDupes != s.dupes ||
+        t.refused != refused || t.score != s.score)
+        fuzzsupport::Broken("the report's totals are not the summary's");
+}
+
+void CheckMarkup(const Text& text, const char* what) {
+    if (CleanUtf8(text) != text) fuzzsupport::Broken(std::string(what) + " is not valid UTF-8");
+    size_t open = 0, close = 0;
+    for (size_t at = text.find("<svg "); at != Text::npos; at = text.find("<svg ", at + 1)) ++open;
+    for (size_t at = text.find("</svg>"); at != Text::npos; at = text.find("</svg>", at + 1)) ++close;
+    if (open != close) fuzzsupport::Broken(std::string(what) + ": an SVG chart not closed");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    fuzzsupport::EnterScratchFolder("fuzz-report");
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    fuzzsupport::ClearScratchFolder();
     const Text content(reinterpret_cast<const char*>(data), size);
     HostLog log;
     std::vector<LogProblem> problems;
@@ -19,25 +70,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     ReportInput in;
     in.log = &log;
-    uint32_t hash = 2166136261u;
-    for (size_t i = 0; i < size; ++i) hash = (hash ^ data[i]) * 16777619u;
-    for (size_t i = 0; i < log.qsos.size(); ++i) in.stored.push_back(((hash >> (i % 29)) & 7u) != 0);
+    in.tally = TallyThroughEngine(log);
     in.givenStart = log.contestStart;
     in.logName = content.substr(0, 16);
     in.station = {{"Name", content.substr(0, 40)}};
+    CheckAgainstSummary(log, in.tally);
     const ContestReport r = BuildReport(in);
-    const Text page = RenderReportHtml(r);
+    CheckMarkup(RenderReportHtml(r), "the page");
+    const Comparison compared = CompareLogs(r, r);
+    CheckMarkup(RenderComparisonHtml(compared), "the comparison's page");
+    CheckMarkup(ReportJson(r, &compared), "the JSON");
 
-    if (CleanUtf8(page) != page) fuzzsupport::Broken("the page is not valid UTF-8");
-    size_t open = 0, close = 0;
-    for (size_t at = page.find("<svg "); at != Text::npos; at = page.find("<svg ", at + 1)) ++open;
-    for (size_t at = page.find("</svg>"); at != Text::npos; at = page.find("</svg>", at + 1)) ++close;
-    if (open != close) fuzzsupport::Broken("an SVG chart not closed");
     int binned = 0;
     for (const auto& hour : r.hourQsos)
         for (int c : hour) binned += c;
-    if (binned + r.outsideWeekend + r.untimed != r.totalQsos)
+    if (binned + r.outsideWeekend + r.untimed != r.tally.totalQsos)
         fuzzsupport::Broken("the hourly bins do not account for every counted QSO");
-    if (r.refusedQsos.size() != static_cast<size_t>(r.refused)) fuzzsupport::Broken("refused QSOs not all listed");
+    if (r.refusedQsos.size() != static_cast<size_t>(r.tally.refused)) fuzzsupport::Broken("refused QSOs not all listed");
     return 0;
 }

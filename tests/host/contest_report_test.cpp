@@ -2,18 +2,22 @@
 // with the plug-in's own summary (the log replayed through the natively
 // linked plug-in), and the page's text (escaping, valid UTF-8, no outside
 // reference, an empty log).
-#include "host/contest_report.h"
+#include "report/contest_report.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 
+#include "engine/bad_qso_file.h"
+#include "plain_summary.h"
 #include "support/scratch_dir.h"
 #include "testhost/plugin_api.h"
 #include "testhost/replay.h"
 
 namespace {
+
+using Fate = QsoOutcome::Fate;
 
 // 2017-08-19 is the Saturday of a SARTG weekend.
 DateTime At(int day, int hour, int minute) { return DateTime::FromParts(2017, 8, day, hour, minute); }
@@ -41,11 +45,11 @@ HostLog StationLog() {
     return log;
 }
 
-// The report of a log whose QSOs the plug-in all stored.
+// The report of a log run through the engine.
 ContestReport ReportOf(const HostLog& log, DateTime start = DateTime::Null()) {
     ReportInput in;
     in.log = &log;
-    in.stored.assign(log.qsos.size(), true);
+    in.tally = TallyThroughEngine(log);
     in.givenStart = start;
     return BuildReport(in);
 }
@@ -107,11 +111,11 @@ TEST(ContestReport, HoursOfTheWeekendAndThePeriods) {
     const ContestReport r = ReportOf(log);
     ASSERT_EQ(r.saturday, static_cast<long long>(At(19, 0, 0).Days()));
     for (size_t i = 0; i < std::size(cases); ++i) {
-        EXPECT_EQ(r.facts[i].hour, cases[i].hour) << i;
-        EXPECT_EQ(r.facts[i].inPeriod, cases[i].inPeriod) << i;
+        EXPECT_EQ(r.times[i].hour, cases[i].hour) << i;
+        EXPECT_EQ(r.times[i].inPeriod, cases[i].inPeriod) << i;
     }
-    ASSERT_EQ(r.bands.size(), 2u);  // 40m, 20m in the summary's order
-    EXPECT_EQ(r.bands[0].band, "40m");
+    ASSERT_EQ(r.tally.bands.size(), 2u);  // 40m, 20m in the summary's order
+    EXPECT_EQ(r.tally.bands[0].band, "40m");
     EXPECT_EQ(r.hourQsos[17][0], 1);
     EXPECT_EQ(r.hourQsos[7][1], 1);
     EXPECT_EQ(r.hourQsos[8][1], 1);
@@ -140,7 +144,7 @@ TEST(ContestReport, RatesOperatingTimeAndBreaks) {
     EXPECT_EQ(r.breaks[0].toMinute - r.breaks[0].fromMinute, 30);
     EXPECT_EQ(r.breaks[1].toMinute - r.breaks[1].fromMinute, 126);
     EXPECT_EQ(r.operatingMinutes, 200 - 30 - 126);
-    EXPECT_EQ(r.totalDupes, 1);
+    EXPECT_EQ(r.tally.totalDupes, 1);
 }
 
 TEST(ContestReport, BandFillAndContinents) {
@@ -206,6 +210,76 @@ TEST(PlainSummary, ReadsOnlyASummary) {
     for (const Text& text : bad) EXPECT_FALSE(ReadPlainSummary(text, s)) << text;
 }
 
+// What the engine says of each QSO, in log order: its fate, points and the
+// multipliers it brings to its band.
+TEST(EngineTally, EachQsosOutcome) {
+    struct Case {
+        HostQso qso;
+        Fate fate;
+        int points;
+        bool newEntity;
+        const char* area;
+        bool newArea;
+    };
+    const DateTime t = At(19, 1, 0);
+    const Case cases[] = {
+        {Q(t, "20m", "DL1A"), Fate::Counted, 10, true, "", false},
+        {Q(t, "20m", "DL2A"), Fate::Counted, 10, false, "", false},              // entity already on 20m
+        {Q(t, "40m", "DL2A"), Fate::Counted, 10, true, "", false},               // new on 40m
+        {Q(t, "20m", "SM0A", "SM", "EU"), Fate::Counted, 5, true, "", false},    // own entity
+        {Q(t, "20m", "W6AA", "K", "NA", "6"), Fate::Counted, 15, true, "K6", true},
+        {Q(t, "20m", "W6AB", "K", "NA", "6"), Fate::Counted, 15, false, "K6", false},
+        {Q(t, "20m", "W7AB", "K", "NA", "7"), Fate::Counted, 15, false, "K7", true},
+        {Q(t, "20m", "VE3A", "VE", "NA", "VE3/1"), Fate::Counted, 15, true, "VE1", true},  // the last digit
+        {Q(t, "20m", "KH6A", "KH6", "OC", "6"), Fate::Counted, 15, true, "", false},      // no area family
+        {Q(t, "20m", "W6AA", "K", "NA", "6"), Fate::Dupe, 0, false, "", false},
+        {Q(t, "20m", ""), Fate::NoCall, 0, false, "", false},
+        {Q(t, "160m", "DL3A"), Fate::Refused, 0, false, "", false},
+    };
+    HostLog log = StationLog();
+    for (const Case& c : cases) log.qsos.push_back(c.qso);
+    const ReportTally tally = TallyThroughEngine(log);
+    ASSERT_EQ(tally.outcomes.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        const QsoOutcome& o = tally.outcomes[i];
+        EXPECT_EQ(o.fate, cases[i].fate) << i;
+        EXPECT_EQ(o.points, cases[i].points) << i;
+        EXPECT_EQ(o.newEntity, cases[i].newEntity) << i;
+        EXPECT_EQ(o.area, cases[i].area) << i;
+        EXPECT_EQ(o.newArea, cases[i].newArea) << i;
+    }
+    // The 20m multipliers in the order they were counted, each with its QSO.
+    const BandFigures& b20 = tally.bands.back();
+    ASSERT_EQ(b20.band, "20m");
+    std::vector<std::pair<Text, size_t>> mults;
+    for (const BandMult& m : b20.mults) mults.emplace_back(m.mult.label, m.qso);
+    EXPECT_EQ(mults, (std::vector<std::pair<Text, size_t>>{
+                         {"DL", 0}, {"SM", 3}, {"K", 4}, {"K6", 4}, {"K7", 6}, {"VE", 7}, {"VE1", 7}, {"KH6", 8}}));
+    EXPECT_EQ(b20.areas[static_cast<int>(AreaField::K)], 2);
+    EXPECT_EQ(b20.dupes, 1);
+    EXPECT_EQ(tally.refused, 1);
+    EXPECT_EQ(tally.totalMults, 9);  // 8 on 20m, DL on 40m
+}
+
+// The tally against the plug-in's summary: every band's row, the totals, the
+// dupes, the refused QSOs and the score.
+void ExpectSameFigures(const ReportTally& t, const SummaryFigures& s) {
+    ASSERT_EQ(t.bands.size(), s.bands.size());
+    for (size_t b = 0; b < t.bands.size(); ++b) {
+        const BandFigures& f = t.bands[b];
+        EXPECT_EQ(f.band, s.bands[b].band);
+        EXPECT_EQ(f.qsos, s.bands[b].qsos) << f.band;
+        EXPECT_EQ(f.points, s.bands[b].points) << f.band;
+        EXPECT_EQ(f.entities, s.bands[b].entities) << f.band;
+        for (int a = 0; a < 4; ++a) EXPECT_EQ(f.areas[a], s.bands[b].areas[a]) << f.band << " family " << a;
+    }
+    EXPECT_EQ(t.totalQsos, s.total.qsos);
+    EXPECT_EQ(t.totalPoints, s.total.points);
+    EXPECT_EQ(t.totalDupes, s.dupes);
+    EXPECT_EQ(t.refused, s.bad);
+    EXPECT_EQ(t.score, s.score);
+}
+
 // The report must agree with the plug-in: a log with every kind of QSO the
 // plug-in judges, replayed through it.
 TEST(ContestReport, AgreesWithThePluginsSummary) {
@@ -234,23 +308,43 @@ TEST(ContestReport, AgreesWithThePluginsSummary) {
     PluginLibrary library;
     ASSERT_TRUE(library.Load("", nullptr));
     const ReplayRecord record = ReplayForReport(library.Api(), log, scratch.path() + "/");
-    ReportInput in;
-    in.log = &log;
-    in.stored = record.stored;
-    ASSERT_TRUE(ReadPlainSummary(record.summary, in.summary)) << record.summary;
-    in.haveSummary = true;
-    const ContestReport r = BuildReport(in);
-    for (const Text& m : r.mismatches) ADD_FAILURE() << m;
-    EXPECT_EQ(r.refused, 3);
-    EXPECT_EQ(r.facts[5].reason, "band not in the contest");
-    EXPECT_EQ(r.facts[6].reason, "mode not RTTY");
-    EXPECT_EQ(r.facts[16].reason, "no received serial number");
-    EXPECT_TRUE(r.facts[1].fate == QsoFate::Dupe && r.facts[2].fate == QsoFate::Counted);
-    EXPECT_EQ(r.facts[1].dupeOf, 0);
-    EXPECT_TRUE(r.facts[14].fate == QsoFate::NoCall);
-    EXPECT_EQ(r.untimed, 1);
-    EXPECT_EQ(r.score, in.summary.score);
     library.Unload();
+    SummaryFigures summary;
+    ASSERT_TRUE(ReadPlainSummary(record.summary, summary)) << record.summary;
+    const ContestReport r = ReportOf(log);
+    ExpectSameFigures(r.tally, summary);
+    for (size_t i = 0; i < log.qsos.size(); ++i)
+        EXPECT_EQ(r.tally.outcomes[i].fate != Fate::Refused, record.stored[i]) << i;
+    EXPECT_EQ(r.tally.refused, 3);
+    EXPECT_STREQ(r.tally.outcomes[5].reason, BadQsoFile::kWrongBand);
+    EXPECT_STREQ(r.tally.outcomes[6].reason, BadQsoFile::kWrongMode);
+    EXPECT_STREQ(r.tally.outcomes[16].reason, BadQsoFile::kNoRxNumber);
+    EXPECT_TRUE(r.tally.outcomes[1].fate == Fate::Dupe && r.tally.outcomes[2].fate == Fate::Counted);
+    EXPECT_TRUE(r.tally.outcomes[1].repeats.SameAs(log.qsos[0].time));
+    EXPECT_TRUE(r.tally.outcomes[14].fate == Fate::NoCall);
+    EXPECT_EQ(r.untimed, 1);
+}
+
+// A record that does not score (stored without a call, or a dupe the host
+// gave another entity and area than its first QSO) brings no multiplier: the
+// first scoring QSO of that entity or area on the band does, as in the summary.
+TEST(EngineTally, OnlyScoringQsosBringMultipliers) {
+    testsupport::ScratchDir scratch;
+    HostLog log = StationLog();
+    const DateTime t = At(19, 1, 0);
+    log.qsos = {Q(t, "40m", "", "DL", "EU"),  Q(t, "40m", "W1AW", "K", "NA", "1"),
+                Q(t, "40m", "W1AW", "VE", "NA", "2"),  // a dupe, whatever the host says of it
+                Q(t, "40m", "DL1ABC", "DL", "EU"), Q(t, "40m", "VE2A", "VE", "NA", "2")};
+    const ReportTally tally = TallyThroughEngine(log);
+    EXPECT_EQ(tally.outcomes[2].fate, Fate::Dupe);
+    EXPECT_TRUE(tally.outcomes[3].newEntity);
+    EXPECT_TRUE(tally.outcomes[4].newEntity && tally.outcomes[4].newArea);
+    PluginLibrary library;
+    ASSERT_TRUE(library.Load("", nullptr));
+    const ReplayRecord record = ReplayForReport(library.Api(), log, scratch.path() + "/");
+    SummaryFigures summary;
+    ASSERT_TRUE(ReadPlainSummary(record.summary, summary)) << record.summary;
+    ExpectSameFigures(tally, summary);
 }
 
 TEST(ReportText, CleanUtf8AndMarkup) {
@@ -282,7 +376,7 @@ TEST(ReportPage, TextsFromTheLogAreEscapedAndThePageStandsAlone) {
                 Q(At(19, 9, 0), "20m", "]]>&#x0;", "DL", "EU"), Q(t, "20m", "<svg onload=x>")};
     ReportInput in;
     in.log = &log;
-    in.stored.assign(log.qsos.size(), true);
+    in.tally = TallyThroughEngine(log);
     in.logName = "log\xFF<1>.cbr";
     in.station = {{"Name", "V\xE9rosi <script>"}};
     const Text page = RenderReportHtml(BuildReport(in));
@@ -306,7 +400,7 @@ TEST(ReportPage, EmptyLogAndLogWithoutTimes) {
         in.log = log;
         const ContestReport r = BuildReport(in);
         EXPECT_EQ(r.saturday, -1);
-        EXPECT_EQ(r.totalQsos, 0);
+        EXPECT_EQ(r.tally.totalQsos, 0);
         const Text page = RenderReportHtml(r);
         EXPECT_NE(page.find("No QSO has a time"), Text::npos);
         EXPECT_NE(page.find("</html>"), Text::npos);
@@ -316,7 +410,7 @@ TEST(ReportPage, EmptyLogAndLogWithoutTimes) {
     untimed.qsos = {Q(DateTime::Invalid(), "20m", "DL1A"), Q(DateTime::Null(), "40m", "DL1A")};
     const ContestReport r = ReportOf(untimed);
     EXPECT_EQ(r.untimed, 2);
-    EXPECT_EQ(r.totalQsos, 2);
+    EXPECT_EQ(r.tally.totalQsos, 2);
     const Text page = RenderReportHtml(r);
     EXPECT_NE(page.find("No QSO has a time"), Text::npos);
 }

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "host/adif_reader.h"
+#include "host/cabrillo_reader.h"
 #include "support/scratch_dir.h"
 #include "testhost/simple_log.h"
 
@@ -58,6 +60,70 @@ TEST(Replay, SaysStoredDupeOrRefusedForEachQso) {
         EXPECT_EQ(CountOf(testsupport::ReadFile(scratch.path() + "/BadQSO_StatsSARTGWWRTTY_20_08_2017.txt"), "DUPE"),
                   2u);
     }
+}
+
+// The plug-in reads a text up to its first NUL byte: "A<NUL>B" and
+// "A<NUL>C" are one call to it. Every reader skips a line (an ADIF record)
+// with a NUL byte, so what is replayed is what the plug-in sees, and the
+// replay's dupes are the summary's.
+TEST(Replay, ALineWithANulByteIsSkippedByEveryReader) {
+    using Reader = bool (*)(const Text&, HostLog&, std::vector<LogProblem>&);
+    const Text nul(1, '\0');
+    struct Case {
+        const char* what;
+        Reader read;
+        Text text;
+        std::vector<int> problemLines;
+    };
+    const Case cases[] = {
+        {"Cabrillo", &ReadCabrilloLog,
+         "START-OF-LOG: 3.0\nCALLSIGN: SM5XYZ\n"
+         "QSO: 14085 RY 2017-08-19 1700 SM5XYZ 599 001 A" + nul + "B 599 001\n"
+         "QSO: 14085 RY 2017-08-19 1701 SM5XYZ 599 002 A" + nul + "C 599 002\n"
+         "QSO: 14085 RY 2017-08-19 1702 SM5XYZ 599 003 DL1ABC 599 003\n"
+         "NAME: Ann" + nul + "\nEND-OF-LOG:\n",
+         {3, 4, 6}},
+        {"ADIF", &ReadAdifLog,
+         "<EOH>\n<CALL:3>A" + nul + "B<QSO_DATE:8>20170819<TIME_ON:4>1700<BAND:3>20m<MODE:4>RTTY<EOR>\n"
+         "<CALL:6>DL1ABC<QSO_DATE:8>20170819<TIME_ON:4>1702<BAND:3>20m<MODE:4>RTTY<COMMENT:2>x" + nul + "<EOR>\n"
+         "<CALL:6>DL1ABC<QSO_DATE:8>20170819<TIME_ON:4>1702<BAND:3>20m<MODE:4>RTTY<EOR>\n",
+         {2, 3}},
+        {"replay log", &ReadSimpleLog,
+         "STATION SM5XYZ SM EU\n"
+         "QSO 2017-08-19 1700 14085000 20m RTTY A" + nul + "B 599 001 599 001 DL EU -\n"
+         "QSO 2017-08-19 1701 14085000 20m RTTY A" + nul + "C 599 002 599 002 DL EU -\n"
+         "QSO 2017-08-19 1702 14085000 20m RTTY DL1ABC 599 003 599 003 DL EU -\n",
+         {2, 3}},
+    };
+    for (const Case& c : cases) {
+        HostLog log;
+        std::vector<LogProblem> problems;
+        ASSERT_TRUE(c.read(c.text, log, problems)) << c.what;
+        std::vector<int> lines;
+        for (const LogProblem& p : problems) {
+            lines.push_back(p.line);
+            EXPECT_NE(p.message.find("NUL byte"), Text::npos) << c.what << ": " << p.message;
+        }
+        EXPECT_EQ(lines, c.problemLines) << c.what;
+        ASSERT_EQ(log.qsos.size(), 1u) << c.what;
+        EXPECT_EQ(log.qsos[0].call, "DL1ABC") << c.what;
+        for (const auto& header : log.header) EXPECT_FALSE(HasNulByte(header.second)) << c.what;
+    }
+
+    // The Cabrillo log replayed: one QSO, no dupe, as the summary says.
+    testsupport::ScratchDir scratch;
+    HostLog log;
+    std::vector<LogProblem> problems;
+    ASSERT_TRUE(ReadCabrilloLog(cases[0].text, log, problems));
+    log.contestStart = log.contestEnd = DateTime::FromParts(2017, 8, 19);
+    PluginLibrary library;
+    ASSERT_TRUE(library.Load("", nullptr));
+    ReplayOptions options;
+    options.hostFolder = scratch.path() + "/";
+    std::ostringstream out;
+    Replay(library.Api(), log, options, out);
+    EXPECT_NE(out.str().find("1 QSOs stored (0 dupes), 0 refused"), Text::npos) << out.str();
+    EXPECT_NE(out.str().find("Dupe\t 0"), Text::npos) << out.str();
 }
 
 }  // namespace

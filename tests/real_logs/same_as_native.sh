@@ -1,7 +1,8 @@
 #!/bin/sh
 # Every real log scored by Stats.dll under Wine and by the natively built core
 # gives the same output byte for byte (plain, HTML and every QSO's result), the
-# same bad-QSO file, and no malformed line.
+# same bad-QSO file, and no malformed line; its report (the page and the JSON,
+# from the engine linked into each vokt-host) is the same too.
 # Arguments: the Windows vokt-host.exe, the native vokt-host, the source
 # folder, the folder of the real logs, and for a 64-bit vokt-host.exe
 # "--wine64" (see scripts/wine-run).
@@ -35,6 +36,15 @@ for log in $real_logs; do
     rm -rf "$work/win" "$work/native"
   done
   [ -n "$(sed -n '/^Score: /p' "$work/win.out")" ] || { echo "$name: no score"; failed=1; }
+  for side in win native; do
+    if [ $side = win ]; then run="$source/scripts/wine-run $wine_flag $win_host"; else run=$native_host; fi
+    $run report "$log" --workdir "$work/$side" --html "$work/$side.html" --json "$work/$side.json" >/dev/null 2>&1 ||
+      { echo "$name: the report failed ($side)"; failed=1; }
+  done
+  for kind in html json; do
+    cmp -s "$work/win.$kind" "$work/native.$kind" || { echo "$name: the reports' $kind differ"; failed=1; }
+  done
+  rm -rf "$work/win" "$work/native"
   echo "$name: same output from Stats.dll and the native core"
 done
 exit $failed

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 
+#include "engine/settings.h"
 #include "reports/cabrillo_header.h"
 
 namespace {
@@ -100,8 +101,8 @@ TEST(CabrilloFields, EveryValueOfTheHeaderHasOneRow) {
         for (const CabrilloField& f : kCabrilloFields) {
             if (f.member != member) continue;
             ++rows;
-            if (f.settingsKey) {
-                EXPECT_TRUE(keys.insert(f.settingsKey).second) << f.settingsKey;
+            if (f.setting) {
+                EXPECT_TRUE(keys.insert(f.setting->name).second) << f.setting->name;
             }
             if (f.tag) {
                 EXPECT_TRUE(tags.insert(f.tag).second) << f.tag;

@@ -101,6 +101,7 @@ bool GuiPluginTest::PumpUntil(const std::function<bool()>& condition, DWORD boun
         if (GetTickCount() - start > bound) return false;
         if (beat) Beat();
         PumpMessagesFor(20);
+        if (m_eachPump) m_eachPump();
     }
     return true;
 }
@@ -110,6 +111,7 @@ void GuiPluginTest::PumpFor(DWORD ms) {
     while (GetTickCount() - start < ms) {
         Beat();
         PumpMessagesFor(20);
+        if (m_eachPump) m_eachPump();
     }
 }
 
@@ -124,8 +126,10 @@ bool GuiPluginTest::OnWorker(const std::function<void()>& work, DWORD bound, boo
     const Watchdog dog(bound + 10000, RunningTestName() + ": work on the plug-in's windows");
     const DWORD start = GetTickCount();
     bool ended = false;
-    while (!(ended = WaitPumping(thread, 20)) && GetTickCount() - start < bound)
+    while (!(ended = WaitPumping(thread, 20)) && GetTickCount() - start < bound) {
+        if (m_eachPump) m_eachPump();
         if (beat) Beat();
+    }
     if (!ended) {
         ADD_FAILURE() << "work on the plug-in's windows took more than " << bound << " ms";
         while (!WaitPumping(thread, 20)) {

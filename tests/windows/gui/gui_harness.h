@@ -94,6 +94,12 @@ protected:
     // What the test is doing, for the watchdog's message.
     void Phase(const char* what);
 
+    // Runs after each round of every pump of this thread (PumpUntil,
+    // PumpFor, OnWorker and the waits built on them): a watch on what the
+    // host's thread sees between its messages, such as who has the
+    // foreground. It must send no message to a plug-in window.
+    std::function<void()> m_eachPump;
+
     // The heartbeat's check: call, band, entity, continent and area text.
     Text m_beatCall = "SM5AAA", m_beatBand = "20m", m_beatCountry = "SM", m_beatContinent = "EU", m_beatAreaText;
     Text m_ownCall = "SM5XYZ";   // the operator's call at the reset

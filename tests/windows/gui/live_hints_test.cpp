@@ -256,4 +256,12 @@ TEST_F(HintsTest, WithTheHintsOffTheWindowsShowNone) {
     ExpectStill(looks);
 }
 
+// The item speaks the operator's language, as the setup window does
+// (Windows-1251 bytes).
+TEST_F(HintsTest, ARussianOperatorReadsTheItemInRussian) {
+    SwitchViewsOn();
+    ASSERT_NO_FATAL_FAILURE(StartLog("UA", "EU"));
+    ExpectSoon(Menus("\xCF\xEE\xE4\xF1\xEA\xE0\xE7\xEA\xE8 \xEC\xED\xEE\xE6\xE8\xF2\xE5\xEB\xE5\xE9, unchecked"));
+}
+
 }  // namespace

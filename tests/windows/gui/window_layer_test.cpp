@@ -188,6 +188,8 @@ TEST_F(WindowLayerTest, MovingAndTopmostKeepWhatTheyShould) {
     const LONG width = start.right - start.left, height = start.bottom - start.top;
     ASSERT_GT(width, 0);
 
+    SetActiveWindow(active.Handle());
+    ASSERT_EQ(GetActiveWindow(), active.Handle());
     const POINT places[] = {{-1200, 30}, {10, 10}, {300, -5}};
     for (const POINT& place : places) {
         ASSERT_TRUE(window.MoveTo(place.x, place.y));
@@ -196,10 +198,9 @@ TEST_F(WindowLayerTest, MovingAndTopmostKeepWhatTheyShould) {
         EXPECT_EQ(now.top, place.y);
         EXPECT_EQ(now.right - now.left, width);
         EXPECT_EQ(now.bottom - now.top, height);
+        EXPECT_EQ(GetActiveWindow(), active.Handle()) << "moving it activated it";
     }
 
-    SetActiveWindow(active.Handle());
-    ASSERT_EQ(GetActiveWindow(), active.Handle());
     const RECT before = window.ScreenRect();
     EXPECT_FALSE(GetWindowLongPtrA(moved.Handle(), GWL_EXSTYLE) & WS_EX_TOPMOST);
     ASSERT_TRUE(window.MakeTopmost());

@@ -215,22 +215,109 @@ TEST_F(WindowThreadTest, WithoutTheHostObjectTheWindowOpensQuietly) {
     EXPECT_EQ(now.others, 0);    // ... and no message box
 }
 
+// The setup window opens at its stored place when its title bar can be
+// grabbed there, else inside the work area, each coordinate moved no further
+// than it must (Wine under Xvfb shows one monitor; the rule over several is
+// tested natively).
 TEST_F(WindowThreadTest, PositionsComeFromTheSettings) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    // Opens the setup window from these keys; its rectangle.
+    auto openAt = [&](const Text& x, const Text& y) {
+        SetKey("Setup_x", x.c_str());
+        SetKey("Setup_y", y.c_str());
+        SetKey("Start", "0");
+        RECT r{};
+        EXPECT_EQ(Reset(), 1);
+        const HWND setup = WaitForSetup().setup;
+        EXPECT_NE(setup, nullptr) << x << ", " << y;
+        if (!setup) return r;
+        r = ScreenRect(setup);
+        Press(setup, VK_ESCAPE);
+        EXPECT_TRUE(PumpUntil([&] { return !IsWindow(setup); }));
+        return r;
+    };
+    const RECT first = openAt("0", "0");
+    EXPECT_EQ(first.left, 10);
+    EXPECT_EQ(first.top, 10);
+    const int w = first.right - first.left, h = first.bottom - first.top;
+    ASSERT_GT(w, 100);
+    const int right = work.right - w, bottom = work.bottom - h;
     const struct {
-        const char *x, *y;
+        const char* what;
+        Text x, y;
         int left, top;
-    } cases[] = {{"0", "0", 10, 10}, {"-50", "-20", -50, -20}, {"junk", "37", 10, 37}};
+    } cases[] = {
+        {"not a number", "junk", "37", 10, 37},
+        {"partly off the left edge", "-50", "20", -50, 20},
+        {"partly off the right edge, 60 px on the screen", Format("%d", static_cast<int>(work.right - 60)), "200", work.right - 60, 200},
+        {"title bar above the screen", "100", "-10", 100, work.top},
+        // Moved wholly inside: the left edge too.
+        {"partly off the left, title bar above", "-50", "-20", work.left, work.top},
+        {"far off to the left and above", "-5000", "-4000", work.left, work.top},
+        {"far off to the right and below", "9000", "9000", right, bottom},
+        {"just off the right edge", Format("%d", static_cast<int>(work.right + 50)), "100", right, 100},
+        {"30 px on the screen", Format("%d", static_cast<int>(work.right - 30)), "100", right, 100},
+        {"below the screen", "100", "5000", 100, bottom},
+        {"top 10 px above the bottom", "100", Format("%d", static_cast<int>(work.bottom - 10)), 100, bottom},
+    };
     for (const auto& c : cases) {
-        SetKey("Setup_x", c.x);
-        SetKey("Setup_y", c.y);
+        const RECT r = openAt(c.x, c.y);
+        EXPECT_EQ(r.left, c.left) << c.what;
+        EXPECT_EQ(r.top, c.top) << c.what;
+    }
+}
+
+// The view windows follow the same rule from their own keys; a window moved
+// onto the screen writes its new place once the mouse rests on it.
+TEST_F(WindowThreadTest, ViewWindowsStoredOffTheScreenOpenOnIt) {
+    RECT work{};
+    ASSERT_TRUE(SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0));
+    SwitchOnEveryView();
+    SetKey("dxcc_x", "-5000");
+    SetKey("dxcc_y", "9000");
+    SetKey("dxcc_extended_x", "3000");
+    SetKey("dxcc_extended_y", "200");
+    SetKey("area_x", "-60");  // partly off the left edge (over 50 px on the screen): kept
+    SetKey("area_y", "300");
+    ASSERT_EQ(Reset(), 1);
+    const PluginWindows w = WaitForWindows([](const PluginWindows& w) { return w.EveryWindowUp(); });
+    ASSERT_EQ(w.Count(), 4);
+    const RECT dxcc = ScreenRect(w.dxcc), ext = ScreenRect(w.dxccExt), area = ScreenRect(w.callArea);
+    EXPECT_EQ(dxcc.left, work.left);
+    EXPECT_EQ(dxcc.bottom, work.bottom);
+    EXPECT_EQ(ext.right, work.right);
+    EXPECT_EQ(ext.top, 200);
+    EXPECT_EQ(area.left, -60);
+    EXPECT_EQ(area.top, 300);
+
+    OnWorker([&] {
+        SendMessageA(w.dxcc, WM_SETCURSOR, reinterpret_cast<WPARAM>(w.dxcc), MAKELPARAM(HTCLIENT, WM_MOUSEMOVE));
+    });
+    EXPECT_EQ(Key("dxcc_x"), Format("%d", static_cast<int>(work.left)));
+    EXPECT_EQ(Key("dxcc_y"), Format("%d", static_cast<int>(dxcc.top)));
+}
+
+// "Window on top" reads its key at each opening: the box shows it and the
+// views open topmost exactly when it is checked.
+TEST_F(WindowThreadTest, TheOnTopBoxTellsWhatTheViewsDo) {
+    SwitchOnEveryView();
+    const struct {
+        const char* stored;  // null: missing
+        bool onTop;
+    } cases[] = {{nullptr, false}, {"1", true}, {"0", false}, {"1", true}};
+    for (const auto& c : cases) {
+        const char* name = c.stored ? c.stored : "(missing)";
+        if (c.stored) SetKey("setup_window_on_top", c.stored);
         SetKey("Start", "0");
         ASSERT_EQ(Reset(), 1);
-        const HWND setup = WaitForSetup().setup;
-        ASSERT_NE(setup, nullptr) << c.x;
-        EXPECT_EQ(ScreenRect(setup).left, c.left) << c.x;
-        EXPECT_EQ(ScreenRect(setup).top, c.top) << c.y;
-        Press(setup, VK_ESCAPE);
-        ASSERT_TRUE(PumpUntil([&] { return !IsWindow(setup); }));
+        const PluginWindows w = WaitForWindows([](const PluginWindows& w) { return w.EveryWindowUp(); });
+        ASSERT_EQ(w.Count(), 4) << name;
+        EXPECT_EQ(Checked(w.setup, IDC_SETUP_ON_TOP), c.onTop ? BST_CHECKED : BST_UNCHECKED) << name;
+        EXPECT_TRUE(Topmost(w.setup)) << name;  // always
+        for (HWND view : {w.dxcc, w.dxccExt, w.callArea}) EXPECT_EQ(Topmost(view), c.onTop) << name;
+        Press(w.setup, VK_ESCAPE);
+        ASSERT_TRUE(PumpUntil([&] { return FindPluginWindows().Count() == 0; })) << name;
     }
 }
 

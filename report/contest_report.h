@@ -1,17 +1,11 @@
 // The post-contest report: one self-contained HTML page (inline SVG charts,
 // inline CSS, no script, no reference to anything outside the page) built
-// from a log and from what the plug-in answered while the log was replayed
-// through it (which QSOs it stored, and its summary).
+// from a log and from what the contest engine made of it QSO by QSO
+// (report/engine_tally.h). Every figure is the engine's: the report only
+// places the QSOs in time, adds them up and draws them.
 //
-// The summary table is the plug-in's own (its plain-text summary read back);
-// every other figure is worked out here from the log with the plug-in's
-// rules, and the totals are checked against that summary: a disagreement is
-// listed at the top of the page (and by the command) instead of passing
-// unnoticed.
-//
-// The contest weekend. SARTG-WW-RTTY is scored in three periods of the
-// weekend, Saturday 00-08, Saturday 16-24 and Sunday 08-16 UTC. The page
-// finds the weekend's Saturday so:
+// The contest weekend. The contest's periods are hours of a weekend
+// (engine/scoring.h); the page finds the weekend's Saturday so:
 //  - a start date given (vokt-host's --start, or the PERIOD line of a replay
 //    log): the first Saturday on or after that date;
 //  - otherwise the Saturday of the weekend with the most QSOs, each QSO
@@ -26,37 +20,8 @@
 
 #include "host/log_model.h"
 #include "platform/text.h"
-
-// ---- The plug-in's summary, read back from its plain text --------------------
-
-struct SummaryRow {
-    Text band;
-    int qsos = 0, points = 0, entities = 0;
-    int areas[4] = {0, 0, 0, 0};  // JA, K, VE, VK
-};
-
-struct SummaryFigures {
-    Text title;       // "SARTG-WW-RTTY Contest 10.02-11.02.2024"
-    Text contestant;  // the operator's call as the plug-in shows it
-    std::vector<SummaryRow> bands;
-    SummaryRow total;
-    int dupes = 0, bad = 0;
-    long long score = 0;
-};
-
-// Reads the plain-text summary (GetResult without HTML). False when the text
-// is not one (no band header, no total or no score line).
-bool ReadPlainSummary(const Text& text, SummaryFigures& out);
-
-// ---- Texts from a log on the page ----------------------------------------------
-
-// The text as valid UTF-8 that XML accepts: every byte that does not begin a
-// well-formed UTF-8 sequence (and every code point XML 1.0 forbids: control
-// characters other than tab, LF and CR, U+FFFE, U+FFFF) becomes U+FFFD.
-Text CleanUtf8(const Text& text);
-// CleanUtf8 with "&", "<", ">", '"' and "'" as character references: safe
-// as the content or an attribute value of HTML and of SVG read as XML.
-Text MarkupText(const Text& text);
+#include "report/engine_tally.h"
+#include "report/markup.h"
 
 // ---- The contest weekend --------------------------------------------------------
 
@@ -65,11 +30,9 @@ int WeekdayOfDay(long long day);
 // The day number of the weekend's Saturday (see the top of this file), or
 // -1 when neither a start nor any QSO with a valid time gives one.
 long long ContestSaturday(const HostLog& log, const DateTime& givenStart);
+// Hour `hour` of the weekend (0..47) lies in one of the contest's periods.
+bool InPeriod(int hour);
 
-constexpr int kPeriodCount = 3;
-// The periods as hours from the Saturday's 00:00 UTC: [start, start + 8).
-constexpr int kPeriodStartHour[kPeriodCount] = {0, 16, 32};
-constexpr int kPeriodHours = 8;
 constexpr int kWeekendHours = 48;
 constexpr int kBreakMinutes = 30;  // a pause of this length or more is a break
 
@@ -77,40 +40,19 @@ constexpr int kBreakMinutes = 30;  // a pause of this length or more is a break
 
 struct ReportInput {
     const HostLog* log = nullptr;
-    std::vector<bool> stored;    // per QSO of the log: the plug-in stored it
-    bool haveSummary = false;    // summary read from the plug-in's text
-    SummaryFigures summary;
+    ReportTally tally;           // TallyThroughEngine(*log)
+    Text pluginSummary;          // the plug-in's own summary text (GetResult0), shown as it is; may be empty
     Text logName;                // the file name shown on the page
     DateTime givenStart = DateTime::Null();  // see ContestSaturday
     std::vector<std::pair<Text, Text>> station;  // header lines to show ("Name", "...")
 };
 
-enum class QsoFate { Counted, Dupe, Refused, NoCall };
-
-struct QsoFacts {
-    QsoFate fate = QsoFate::Counted;
-    Text reason;             // why refused ("wrong band", ...)
-    int points = 0;          // counted QSOs only
+// Where a QSO lies in time.
+struct QsoTime {
     bool timed = false;      // a valid time
     long long minute = 0;    // minutes since 1899-12-30 00:00 (timed QSOs)
     int hour = -1;           // hour of the weekend 0..47, -1 outside it
     bool inPeriod = false;
-    long dupeOf = -1;        // a dupe: the index of the first QSO it repeats
-};
-
-// A multiplier: a DXCC entity key or a call area ("K6").
-struct MultKey {
-    bool area = false;
-    Text label;
-    bool operator==(const MultKey& o) const { return area == o.area && label == o.label; }
-};
-
-struct BandFigures {
-    Text band;
-    int qsos = 0, points = 0, entities = 0, dupes = 0;
-    int areas[4] = {0, 0, 0, 0};  // JA, K, VE, VK
-    std::vector<MultKey> mults;   // first worked first (in log order)
-    int Mults() const { return entities + areas[0] + areas[1] + areas[2] + areas[3]; }
 };
 
 struct MultStep {
@@ -141,20 +83,17 @@ struct ContestReport {
     const HostLog* log = nullptr;
     Text logName;
     std::vector<std::pair<Text, Text>> station;
-    bool haveSummary = false;
-    SummaryFigures summary;
+    Text pluginSummary;
+    ReportTally tally;  // the engine's figures: per QSO, per band, the totals
 
     long long saturday = -1;  // day number, -1: no weekend (no timed QSO)
     bool saturdayGiven = false;
 
-    std::vector<QsoFacts> facts;  // per QSO of the log
-    std::vector<BandFigures> bands;  // the bands of the stored QSOs, in the summary's order
-    TextList activeBands;            // bands with counted QSOs
-    int totalQsos = 0, totalPoints = 0, totalMults = 0, totalDupes = 0, refused = 0;
-    long long score = 0;
-    TextList mismatches;  // where these figures and the plug-in's summary differ
+    std::vector<QsoTime> times;  // per QSO of the log
+    std::vector<size_t> counted;  // the counted QSOs with a time, in time order
+    TextList activeBands;         // bands with counted QSOs
 
-    // hourQsos[h][b]: counted QSOs in hour h of the weekend on bands[b].
+    // hourQsos[h][b]: counted QSOs in hour h of the weekend on tally.bands[b].
     std::vector<std::vector<int>> hourQsos;
     int untimed = 0;                 // counted QSOs without a valid time
     int outsideWeekend = 0;          // counted, timed, outside the 48 hours
