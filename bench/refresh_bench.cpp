@@ -98,7 +98,7 @@ void LiteralHintsOf(int slot, LiteralHints& out) {
             const int r = BandSlotOf(qso.m_band.str());
             if (r < 0) continue;
             int digit;
-            const AreaField field = SetAreaField(qso, digit);
+            const AreaField field = AreaFieldOf(qso, digit);
             const char* const prefixes[] = {"JA", "K", "VE", "VK"};
             std::set<Text>& into = r == slot ? here : elsewhere;
             into.insert(qso.m_country.str());

@@ -52,16 +52,12 @@
 #include "platform/profile.h"
 #include "testhost/host_automation.h"
 #include "testhost/plugin_api.h"
+#include "testhost/window_shots.h"
 #include "views/continent_pages.h"
 
 namespace {
 
 constexpr UINT kStatsUpdate = WM_USER + 500;
-constexpr int kSetupLabelId = 1278;
-constexpr int kSetupOnTopId = 1017;
-constexpr int kInfoButtonId = 1016;
-constexpr int kTabControlId = 1073;
-constexpr int kVeDistrictOneId = 1030;
 const char* const kIni = "Plugins\\SARTG-WW-RTTY.ini";
 
 // ---- The end of each update, seen from inside the window thread -----------------
@@ -101,43 +97,6 @@ double ThreadCpuMs(HANDLE thread) {
     if (!GetThreadTimes(thread, &created, &exited, &kernel, &user)) return 0;
     auto value = [](const FILETIME& t) { return (static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime; };
     return static_cast<double>(value(kernel) + value(user)) / 10000.0;
-}
-
-// ---- The plug-in's windows ---------------------------------------------------------
-
-struct Windows {
-    HWND setup = nullptr, dxcc = nullptr, ext = nullptr, area = nullptr;
-    DWORD thread = 0;
-};
-
-BOOL CALLBACK Collect(HWND window, LPARAM param) {
-    reinterpret_cast<std::vector<HWND>*>(param)->push_back(window);
-    return TRUE;
-}
-
-Windows FindWindows() {
-    Windows found;
-    std::vector<HWND> all;
-    EnumWindows(&Collect, reinterpret_cast<LPARAM>(&all));
-    const DWORD process = GetCurrentProcessId();
-    auto ours = [&](HWND w) {
-        DWORD pid = 0;
-        GetWindowThreadProcessId(w, &pid);
-        return pid == process && IsWindowVisible(w);
-    };
-    for (HWND w : all)
-        if (ours(w) && GetDlgItem(w, kSetupLabelId) && GetDlgItem(w, kSetupOnTopId)) {
-            found.setup = w;
-            found.thread = GetWindowThreadProcessId(w, nullptr);
-        }
-    if (!found.setup) return found;
-    for (HWND w : all) {
-        if (w == found.setup || !ours(w) || GetWindowThreadProcessId(w, nullptr) != found.thread) continue;
-        if (GetDlgItem(w, kTabControlId)) found.ext = w;
-        else if (GetDlgItem(w, kVeDistrictOneId)) found.area = w;
-        else if (GetDlgItem(w, kInfoButtonId)) found.dxcc = w;
-    }
-    return found;
 }
 
 // ---- The synthetic contest -----------------------------------------------------------
@@ -263,10 +222,10 @@ public:
         PluginCalls calls(library.Api());
         calls.Reset(folder + "\\", 0, "SM5TST", DateTime::FromParts(2017, 8, 19, 0, 0),
                     DateTime::FromParts(2017, 8, 20, 23, 59), "SM", "EU");
-        Windows w;
+        PluginWindows w;
         const DWORD start = GetTickCount();
         while (GetTickCount() - start < 40000) {
-            w = FindWindows();
+            w = FindPluginWindows();
             if (w.setup && (!views || Open(w))) break;
             PumpMessagesFor(20);
         }
@@ -312,11 +271,11 @@ public:
     void SetOnly(const Text& key) { m_only = key; }
 
 private:
-    bool Open(const Windows& w) const {
-        if (m_only.empty()) return w.dxcc && w.ext && w.area;
+    bool Open(const PluginWindows& w) const {
+        if (m_only.empty()) return w.EveryWindowUp();
         if (m_only == "DXCC") return w.dxcc != nullptr;
-        if (m_only == "Call_Area") return w.area != nullptr;
-        return w.ext != nullptr;
+        if (m_only == "Call_Area") return w.callArea != nullptr;
+        return w.dxccExt != nullptr;
     }
 
     static void Set(const char* key, const char* value) { WriteProfileText(kIni, "Settings", key, value); }

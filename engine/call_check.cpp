@@ -31,7 +31,7 @@ int CheckCall(const CheckArgs& a) {
     if (g_log.HasCallBand(record.m_call, record.m_band)) return 0;
     if (!g_log.HasBandCountry(record.m_band, record.m_country)) return 2;
     int digit;
-    const AreaField field = SetAreaField(record, digit);
+    const AreaField field = AreaFieldOf(record, digit);
     if (field == AreaField::None) {
         // Not a call-area entity: nothing new. A call-area entity whose
         // area text holds no digit matches no stored area: new area.

@@ -226,7 +226,7 @@ void ContestLog::CountScore(BandCounts& counts, EntityCounts& entity, const Stor
     if (!QsoCounts(r)) return;
     const int pointsClass = static_cast<int>(PointsClassOf(r, m_ownCountry, m_ownContinent));
     int digit = -1;
-    const AreaField field = SetAreaField(r, digit);
+    const AreaField field = AreaFieldOf(r, digit);
     std::vector<uint32_t>* area =
         field != AreaField::None && digit >= 0 && digit <= 9 ? &counts.scoringAreas[static_cast<int>(field)][digit]
                                                                : nullptr;

@@ -35,7 +35,7 @@ int CContestRules::Contains(const Text& name) const {
     return 0;
 }
 
-AreaField SetAreaField(const CInfo& r, int& digit) {
+AreaField AreaFieldOf(const CInfo& r, int& digit) {
     if (r.m_areaJA != -1) { digit = r.m_areaJA; return AreaField::JA; }
     if (r.m_areaK != -1) { digit = r.m_areaK; return AreaField::K; }
     if (r.m_areaVE != -1) { digit = r.m_areaVE; return AreaField::VE; }

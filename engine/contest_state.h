@@ -4,8 +4,7 @@
 // translation unit, contest_state.cpp, in their construction order).
 //
 // The lock contract. Two threads use this state: the host's thread, which
-// calls every export and alone writes it, and the window thread, which shows
-// it.
+// calls every export and writes it, and the window thread, which shows it.
 //  - One plain mutex, `StateMutex()` (taken through `StateLock`), guards
 //    every value below except the constants (`g_modeRules`, `g_bandRules`,
 //    `g_iniSection`, `g_iniPath`), the atomic `g_refreshPending` and the
@@ -15,8 +14,9 @@
 //    must do one copies what it needs, lets go, and acts on the copy. It is
 //    not recursive: taken twice on one thread, it deadlocks at once.
 //  - The window thread reads the engine only through `TakeDisplaySnapshot`
-//    (engine/display_snapshot.h), which copies under the lock; it never
-//    writes here. What the windows show (the call and band shown, the slot
+//    (engine/display_snapshot.h), which copies under the lock. The one value
+//    here it writes is the atomic `g_refreshPending`, set back to 1 when a
+//    refresh ends. What the windows show (the call and band shown, the slot
 //    labels, the last frequency, the area band) is the window thread's own
 //    (ui/ui_state.h).
 //  - Files: the bad-QSO file and the Cabrillo log are read and written only
@@ -373,8 +373,9 @@ private:
     uint64_t m_multsRevisions = 0;  // the last multsRevision handed out
 };
 
-// Area field of a record that is set, and its digit; None when all are -1.
-AreaField SetAreaField(const CInfo& r, int& digit);
+// Which area field of a record holds a digit (the first of JA, K, VE, VK
+// that is not -1), and that digit in `digit`; None and -1 when none does.
+AreaField AreaFieldOf(const CInfo& r, int& digit);
 
 // ---- The global objects, in construction order -----------------------------
 extern const CContestRules g_modeRules;

@@ -17,7 +17,7 @@ void TakeHints(const Text& call, int slot, MultHints& h) {
         CInfo scratch;
         SetCallArea(scratch, g_checkedCountry, g_checkedAreaText);
         int digit = -1;
-        const AreaField field = SetAreaField(scratch, digit);
+        const AreaField field = AreaFieldOf(scratch, digit);
         if (field != AreaField::None) h.areaKey = AreaKey(field, digit);
         for (int r = 0; r < kBandSlotCount; ++r) {
             const size_t i = static_cast<size_t>(r);
@@ -41,7 +41,7 @@ Text CallAreaKeyOf(const Text& country, const Text& areaText) {
     CInfo scratch;
     SetCallArea(scratch, country, areaText);
     int digit = -1;
-    const AreaField field = SetAreaField(scratch, digit);
+    const AreaField field = AreaFieldOf(scratch, digit);
     return field == AreaField::None ? Text() : AreaKey(field, digit);
 }
 

@@ -1,25 +1,20 @@
-// The front end: everything the contest engine and the reports ask of what
-// sits above them (the windows and the user), as one interface. Every call
-// has a do-nothing default, which is what the portable builds, the engine's
-// own tests and the fuzz targets run with: no window exists, the header
-// editor is cancelled, the closing message goes nowhere. The plug-in
-// installs its Windows front end once, when the library loads; a test
-// installs its own in place of it.
+// The front end: everything the contest engine asks of the windows that sit
+// above it, as one interface. Every call has a do-nothing default, which is
+// what the portable builds, the engine's own tests and the fuzz targets run
+// with: no window exists. The plug-in installs its Windows front end once,
+// when the library loads; a test installs its own in place of it. What the
+// Cabrillo export asks of the user has its own seam at the reports' level
+// (reports/cabrillo_front_end.h).
 //
 // Threads: every call comes from the host's thread, never while the state
 // lock is held (engine/contest_state.h). None of them waits for the window
 // thread: what reaches the windows is posted.
 #pragma once
 
-#include "platform/text.h"
-
-struct CabrilloHeader;
-
 class FrontEnd {
 public:
     virtual ~FrontEnd() = default;
 
-    // ---- The windows -----------------------------------------------------------
     // True while a window thread is starting or its setup window is open.
     virtual bool WindowsRunning() { return false; }
     // True while the call-area window is open.
@@ -36,13 +31,6 @@ public:
     // Starts a window thread, after any earlier one has ended (a bounded
     // wait); false when none was started.
     virtual bool StartWindowThread() { return false; }
-
-    // ---- The user --------------------------------------------------------------
-    // Runs the Cabrillo header editor; true on OK (the header then holds the
-    // edited values).
-    virtual bool EditCabrilloHeader(CabrilloHeader&) { return false; }
-    // Shows the closing message of a Cabrillo output run.
-    virtual void ShowOutputMessage(const Text&) {}
 };
 
 // The front end in force (never null).

@@ -28,7 +28,7 @@ void JudgeStored(const CInfo& record, QsoOutcome& out) {
     out.entity = record.m_country;
     out.newEntity = !g_log.ScoresBandCountry(record.m_band, out.entity);
     int digit = -1;
-    const AreaField field = SetAreaField(record, digit);
+    const AreaField field = AreaFieldOf(record, digit);
     if (field != AreaField::None) {
         out.areaField = field;
         out.area = AreaKey(field, digit);

@@ -3,8 +3,9 @@
 // `Interface`'s default-constructed object is that default (a do-nothing
 // set, or the system's own calls). Installing is done before any other
 // thread uses the slot; the installer keeps the object alive while it is in
-// force. The library's slots: the front end (engine/front_end.h) and the
-// file table (platform/file_table.h).
+// force. The library's slots: the front end (engine/front_end.h), the
+// Cabrillo export's (reports/cabrillo_front_end.h) and the file table
+// (platform/file_table.h).
 #pragma once
 
 #include <atomic>

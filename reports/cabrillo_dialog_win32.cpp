@@ -18,25 +18,11 @@ public:
 
 protected:
     void DoDataExchange(DataExchange& dx) override {
-        CabrilloHeader& f = m_fields;
-        dx.Edit(IDC_CABRILLO_CALLSIGN, f.callsign);
-        dx.Edit(IDC_CABRILLO_CLAIMED, f.claimed);
-        dx.Edit(IDC_CABRILLO_CLUB, f.club);
-        dx.List(IDC_CABRILLO_CATEGORY_OPERATOR, f.categoryOperator);
-        dx.Edit(IDC_CABRILLO_CONTEST, f.contest);
-        dx.Edit(IDC_CABRILLO_EMAIL, f.email);
-        dx.Edit(IDC_CABRILLO_NAME, f.name);
-        dx.Edit(IDC_CABRILLO_OPERATORS, f.operators);
-        dx.Edit(IDC_CABRILLO_SOAPBOX, f.soapBox.text);
-        dx.Edit(IDC_CABRILLO_ADDRESS, f.address);
-        dx.List(IDC_CABRILLO_CATEGORY_BAND, f.categoryBand);
-        dx.Edit(IDC_CABRILLO_CATEGORY_MODE, f.categoryMode);
-        dx.List(IDC_CABRILLO_CATEGORY_POWER, f.categoryPower);
-        dx.List(IDC_CABRILLO_CATEGORY_TRANSMITTER, f.categoryTransmitter);
-        dx.List(IDC_CABRILLO_CATEGORY_OVERLAY, f.categoryOverlay);
-        dx.Edit(IDC_CABRILLO_ADDRESS_CITY, f.addressCity);
-        dx.Edit(IDC_CABRILLO_ADDRESS_POSTALCODE, f.addressPostalCode);
-        dx.Edit(IDC_CABRILLO_ADDRESS_COUNTRY, f.addressCountry);
+        for (const CabrilloField& f : kCabrilloFields) {
+            Text& value = m_fields.*f.member;
+            if (f.control == CabrilloField::Control::List) dx.List(f.controlId, value);
+            else dx.Edit(f.controlId, value);
+        }
     }
 };
 

@@ -1,9 +1,9 @@
 #include "reports/cabrillo_log.h"
 
 #include "engine/contest_state.h"
-#include "engine/front_end.h"
 #include "engine/settings.h"
 #include "platform/text_file.h"
+#include "reports/cabrillo_front_end.h"
 
 namespace {
 
@@ -83,59 +83,51 @@ Text CCabrilloLog::OneLine(const Text& value) {
 
 namespace {
 
-// The header the editor opens with: the stored values, the station's call
-// and the fixed values; the overlay category stays as last confirmed.
-CabrilloHeader HeaderFromSettings(const Text& stationCall, const Text& lastOverlay) {
+// The header the editor opens with: the station's call, the stored values,
+// the fixed values and the overlay category as last confirmed.
+CabrilloHeader HeaderFromSettings(const Text& stationCall, const CabrilloHeader& last) {
     CabrilloHeader h;
-    h.callsign = stationCall;
-    // Read in full: a long soapbox in stored form is the usual victim of a cut.
-    h.operators = ReadSettingText(kOperatorsSetting, stationCall);
-    h.name = ReadSettingText(kNameSetting);
-    h.address = ReadSettingText(kAddressSetting);
-    h.addressCity = ReadSettingText(kAddressCitySetting);
-    h.addressPostalCode = ReadSettingText(kAddressPostalCodeSetting);
-    h.addressCountry = ReadSettingText(kAddressCountrySetting);
-    h.claimed = ReadSettingText(kClaimedSetting);
-    h.contest = "SARTG-WW-RTTY";
-    h.categoryOperator = "SINGLE-OP";
-    h.categoryMode = "RTTY";
-    h.categoryBand = "ALL";
-    h.categoryPower = "HIGH";
-    h.categoryTransmitter = "ONE";
-    h.categoryOverlay = lastOverlay;
-    h.email = ReadSettingText(kEmailSetting);
-    h.club = ReadSettingText(kClubSetting);
-    h.soapBox = ToDisplay(SoapBoxStored{ReadSettingText(kSoapBoxSetting)});
+    for (const CabrilloField& f : kCabrilloFields) {
+        Text& value = h.*f.member;
+        switch (f.start) {
+        case CabrilloField::Start::Call: value = stationCall; break;
+        // Read in full: a long soapbox in stored form is the usual victim of a cut.
+        case CabrilloField::Start::Stored: value = ReadSettingText(*f.setting); break;
+        case CabrilloField::Start::StoredOrCall: value = ReadSettingText(*f.setting, stationCall); break;
+        case CabrilloField::Start::Fixed: value = f.fixedValue; break;
+        case CabrilloField::Start::LastConfirmed: value = last.*f.member; break;
+        }
+        if (f.soapBox) value = ToDisplay(SoapBoxStored{value}).text;
+    }
     return h;
 }
 
-// The edited header as the log keeps it: every field but the claimed score,
-// which the summary supplies. The soapbox keeps its line breaks; every other
-// value is a one-line settings value and a one-line tag, so a break typed
-// into it becomes a blank.
+// The edited header as the log keeps it: every field taken back but the
+// claimed score, which the summary supplies. The soapbox keeps its line
+// breaks; every other value is a one-line settings value and a one-line
+// tag, so a break typed into it becomes a blank.
 CabrilloHeader TakenBack(const CabrilloHeader& edited, const CabrilloHeader& before) {
     CabrilloHeader h = edited;
-    for (Text* value : {&h.callsign, &h.club, &h.categoryOperator, &h.contest, &h.email, &h.name, &h.operators,
-                        &h.address, &h.categoryBand, &h.categoryMode, &h.categoryPower, &h.categoryTransmitter,
-                        &h.categoryOverlay, &h.addressCity, &h.addressPostalCode, &h.addressCountry})
-        *value = CCabrilloLog::OneLine(*value);
-    h.claimed = before.claimed;
+    for (const CabrilloField& f : kCabrilloFields) {
+        Text& value = h.*f.member;
+        if (!f.takenBack) value = before.*f.member;
+        else if (!f.soapBox) value = CCabrilloLog::OneLine(value);
+    }
     return h;
 }
 
 void StoreHeader(const CabrilloHeader& h) {
-    WriteSettingText(kOperatorsSetting, h.operators);
-    WriteSettingText(kNameSetting, h.name);
-    WriteSettingText(kAddressSetting, h.address);
-    WriteSettingText(kAddressCitySetting, h.addressCity);
-    WriteSettingText(kAddressPostalCodeSetting, h.addressPostalCode);
-    WriteSettingText(kAddressCountrySetting, h.addressCountry);
-    WriteSettingText(kCategorySetting, h.categoryOperator);
-    WriteSettingText(kCategoryOverlaySetting, h.categoryOverlay);
-    WriteSettingText(kContestSetting, h.contest);
-    WriteSettingText(kEmailSetting, h.email);
-    WriteSettingText(kClubSetting, h.club);
-    WriteSettingText(kSoapBoxSetting, ToStored(h.soapBox).text);
+    for (const CabrilloField& f : kCabrilloFields)
+        if (f.takenBack && f.setting)
+            WriteSettingText(*f.setting, f.soapBox ? ToStored(SoapBoxDisplay{h.*f.member}).text : h.*f.member);
+}
+
+// The line of a header value in the file: its tag and its value, the
+// soapbox in file form (a line of its own for each of its lines).
+Text TagLine(const CabrilloHeader& h, Text CabrilloHeader::*member) {
+    const CabrilloField& f = CabrilloFieldOf(member);
+    const Text& value = h.*member;
+    return Tag(f.tag, f.soapBox ? ToFile(ToStored(SoapBoxDisplay{value})).text : value);
 }
 
 }  // namespace
@@ -143,9 +135,9 @@ void StoreHeader(const CabrilloHeader& h) {
 int CCabrilloLog::EditHeader(const Text& stationCall) {
     // The header and its settings belong to the host's thread: no lock.
     m_fileBase = FileBaseFor(stationCall);
-    m_header = HeaderFromSettings(stationCall, m_header.categoryOverlay);
+    m_header = HeaderFromSettings(stationCall, m_header);
     CabrilloHeader edited = m_header;
-    if (!TheFrontEnd().EditCabrilloHeader(edited)) {
+    if (!TheCabrilloFrontEnd().EditCabrilloHeader(edited)) {
         StateLock lock;
         g_cabrilloExport = 0;
         return 0;
@@ -168,25 +160,21 @@ Text CCabrilloLog::FileContent(long long claimedScore, const Text& hostVersion) 
     const CabrilloHeader& h = m_header;
     Text out = "START-OF-LOG: 3.0\r\n";
     out += "CONTEST: SARTG-WW-RTTY\r\n";
-    out += Tag("CALLSIGN", h.callsign);
-    out += Tag("CATEGORY-OPERATOR", h.categoryOperator);
+    out += TagLine(h, &CabrilloHeader::callsign);
+    out += TagLine(h, &CabrilloHeader::categoryOperator);
     if (h.categoryOperator != "MULTI-OP") {
-        out += Tag("CATEGORY-BAND", h.categoryBand);
-        if (h.categoryBand == "ALL") out += Tag("CATEGORY-POWER", h.categoryPower);
+        out += TagLine(h, &CabrilloHeader::categoryBand);
+        if (h.categoryBand == "ALL") out += TagLine(h, &CabrilloHeader::categoryPower);
     } else {
-        out += Tag("CATEGORY-TRANSMITTER", h.categoryTransmitter);
+        out += TagLine(h, &CabrilloHeader::categoryTransmitter);
     }
     out += Tag("CLAIMED-SCORE", Format("%lld", claimedScore));
-    out += Tag("CLUB", h.club);
+    out += TagLine(h, &CabrilloHeader::club);
     out += Tag("CREATED-BY", OneLine("Vokt " + hostVersion));  // read from a file: a lone CR may be in it
-    out += Tag("NAME", h.name);
-    out += Tag("ADDRESS", h.address);
-    out += Tag("ADDRESS-CITY", h.addressCity);
-    out += Tag("ADDRESS-POSTALCODE", h.addressPostalCode);
-    out += Tag("ADDRESS-COUNTRY", h.addressCountry);
-    out += Tag("OPERATORS", h.operators);
-    out += Tag("EMAIL", h.email);
-    out += Tag("SOAPBOX", ToFile(ToStored(h.soapBox)).text);
+    for (Text CabrilloHeader::*member : {&CabrilloHeader::name, &CabrilloHeader::address, &CabrilloHeader::addressCity,
+                                         &CabrilloHeader::addressPostalCode, &CabrilloHeader::addressCountry,
+                                         &CabrilloHeader::operators, &CabrilloHeader::email, &CabrilloHeader::soapBox})
+        out += TagLine(h, member);
     for (const Text& line : m_qsoLines) out += line;
     out += "END-OF-LOG:\r\n";
     return out;
@@ -219,7 +207,7 @@ void CCabrilloLog::WriteOutputFromLog() {
         for (const CInfo& e : g_log)
             AddQsoLine(e.m_call, e.m_freqKHz, e.m_mode == "RTTY" ? "RY" : "??", e.m_time, e.m_nrSent, e.m_nrRcvd);
     }
-    TheFrontEnd().ShowOutputMessage(WriteLog());
+    TheCabrilloFrontEnd().ShowOutputMessage(WriteLog());
 }
 
 CCabrilloLog g_cabrilloLog;

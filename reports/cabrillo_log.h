@@ -11,7 +11,8 @@
 // The header (cabrillo_header.h) is one CabrilloHeader, the soapbox in
 // display form: the editor gets a copy, and on OK the log takes the copy
 // back, stores it (soapbox in stored form) and writes the file from it
-// (soapbox in file form).
+// (soapbox in file form), each step through the one table of the header's
+// fields, kCabrilloFields.
 #pragma once
 
 #include "platform/date_time.h"
@@ -52,8 +53,8 @@ public:
     // The header of the last EditHeader: as read from the settings (and the
     // fixed values) before the editor, as the operator confirmed it after
     // OK. `callsign` is the station's call, also the sent call of the QSO
-    // lines. The overlay category is not stored: it stays from the last
-    // confirmed header.
+    // lines. The overlay category is written to the settings but never read
+    // back: it stays from the last confirmed header.
     CabrilloHeader m_header;
     // The file's name without ".cbr", from the call the host passed.
     Text m_fileBase;

@@ -4,10 +4,12 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+
+#include "testhost/window_shots.h"
 #else
 #include "reports/cabrillo_log.h"
 #endif
-#include "engine/front_end.h"
+#include "reports/cabrillo_front_end.h"
 
 DialogAnswerer::DialogAnswerer() = default;
 DialogAnswerer::~DialogAnswerer() { Stop(); }
@@ -28,39 +30,6 @@ namespace {
 
 const char* const kHeaderCaption = "SARTG-WW-RTTY Contest ";
 const char* const kOutputCaption = "Output";
-constexpr int kMessageBoxTextId = 0xFFFF;
-
-Text WindowText(HWND window) {
-    char buffer[4096] = {};
-    GetWindowTextA(window, buffer, sizeof buffer);
-    return buffer;
-}
-
-struct DialogSearch {
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    DWORD process = 0;
-    GetWindowThreadProcessId(window, &process);
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window) && Text(className) == "#32770" &&
-        WindowText(window) == search->caption) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-// A visible dialog of this process with this caption, or null.
-HWND FindOwnDialog(const char* caption) {
-    DialogSearch search{caption, nullptr};
-    EnumWindows(&MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // Presses the dialog's OK button the way a click does; true once it is gone.
 bool PressOk(HWND dialog) {
@@ -75,10 +44,10 @@ bool PressOk(HWND dialog) {
 
 void DialogAnswerer::Watch() {
     while (m_running) {
-        if (HWND header = FindOwnDialog(kHeaderCaption)) {
+        if (HWND header = FindDialogByCaption(kHeaderCaption)) {
             if (PressOk(header)) Note("Header dialog: OK");
         }
-        if (HWND output = FindOwnDialog(kOutputCaption)) {
+        if (HWND output = FindDialogByCaption(kOutputCaption)) {
             const Text text = WindowText(GetDlgItem(output, kMessageBoxTextId));
             if (PressOk(output)) Note("Output: " + text);
         }
@@ -101,7 +70,7 @@ void DialogAnswerer::Stop() {
 namespace {
 
 // The operator who accepts every header as shown and reads every message.
-class AnsweringFrontEnd : public FrontEnd {
+class AnsweringFrontEnd : public CabrilloFrontEnd {
 public:
     explicit AnsweringFrontEnd(DialogAnswerer& answerer) : m_answerer(answerer) {}
     bool EditCabrilloHeader(CabrilloHeader&) override {
@@ -119,12 +88,12 @@ private:
 void DialogAnswerer::Start() {
     if (m_running.exchange(true)) return;
     m_frontEnd = std::make_unique<AnsweringFrontEnd>(*this);
-    InstallFrontEnd(m_frontEnd.get());
+    InstallCabrilloFrontEnd(m_frontEnd.get());
 }
 
 void DialogAnswerer::Stop() {
     if (!m_running.exchange(false)) return;
-    InstallFrontEnd(nullptr);
+    InstallCabrilloFrontEnd(nullptr);
     m_frontEnd.reset();
 }
 

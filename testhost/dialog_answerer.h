@@ -15,7 +15,7 @@
 
 #include "platform/text.h"
 
-class FrontEnd;
+class CabrilloFrontEnd;
 
 class DialogAnswerer {
 public:
@@ -36,7 +36,7 @@ private:
 
     std::atomic<bool> m_running{false};
     std::thread m_watcher;                 // Windows
-    std::unique_ptr<FrontEnd> m_frontEnd;  // natively
+    std::unique_ptr<CabrilloFrontEnd> m_frontEnd;  // natively
     mutable std::mutex m_mutex;
     Text m_transcript;
 };

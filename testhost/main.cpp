@@ -307,10 +307,9 @@ int main(int argc, char** argv) {
         ini.WriteLine("[Vokt]");
         ini.WriteLine("Vokt=" + hostVersion);
     }
-    options.hostFolder = Absolute(".");
-    options.hostFolder.back() = kSeparator;  // "<folder>\." -> "<folder>\"
-    options.hostFolder.pop_back();
-    options.hostFolder += kSeparator;
+    // The host names its working folder with one separator at the end.
+    options.hostFolder = Absolute(".");  // "<folder>\."
+    options.hostFolder.pop_back();       // "<folder>\"
 #if defined(_WIN32)
     options.progress = _isatty(_fileno(stderr)) != 0;
 #else

@@ -14,9 +14,15 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
 
 }  // namespace
 
-PluginWindows FindPluginWindows() {
+// The top-level windows of every thread.
+std::vector<HWND> TopLevelWindows() {
     std::vector<HWND> all;
     EnumWindows(&CollectTopLevel, reinterpret_cast<LPARAM>(&all));
+    return all;
+}
+
+PluginWindows FindPluginWindows() {
+    const std::vector<HWND> all = TopLevelWindows();
     const DWORD process = GetCurrentProcessId();
     PluginWindows found;
     for (HWND w : all) {
@@ -40,6 +46,27 @@ PluginWindows FindPluginWindows() {
     return found;
 }
 
+
+Text WindowText(HWND window) {
+    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
+    if (length <= 0) return Text();
+    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
+    const LRESULT copied = SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
+    return Text(buffer.data(), static_cast<size_t>(copied > 0 ? copied : 0));
+}
+
+HWND FindDialogByCaption(const Text& caption, DWORD thread) {
+    const DWORD process = GetCurrentProcessId();
+    for (HWND w : TopLevelWindows()) {
+        DWORD pid = 0;
+        const DWORD owner = GetWindowThreadProcessId(w, &pid);
+        if (pid != process || (thread && owner != thread) || !IsWindowVisible(w)) continue;
+        char className[32] = {};
+        GetClassNameA(w, className, sizeof className);
+        if (Text(className) == "#32770" && WindowText(w) == caption) return w;
+    }
+    return nullptr;
+}
 
 bool CaptureWindow(HWND window, int& width, int& height, std::vector<unsigned char>& rgb) {
     RECT r{};

@@ -1,15 +1,18 @@
-// The refresh: every window brought up to date in one pass, run by the setup
-// window for each WM_STATS_UPDATE. It reads as its steps: the views kept as
-// their switches say, the host asked for its entry field and frequency, the
-// engine copied once (one snapshot), then the worked-with table, the titles,
-// the districts and the pages shown from that copy. No lock is held while
-// the host is called or a window paints.
-#include "ui/display_rules.h"
-
+// The refresh, run by the setup window for each WM_STATS_UPDATE. It reads as
+// its steps: the views kept as their switches say (all there is to do
+// without the host's object); the host asked for the call in its entry
+// field (while a call is partly typed nothing else moves, and the DXCC list
+// shows the call at its next paint); the host asked for its frequency; the
+// engine copied once (one snapshot, of the band last shown when the
+// frequency is on no band); then, from that copy, the worked-with title and,
+// when the frequency is on a band, the titles, the districts, the pages and
+// the DXCC list (on no band the list shows the table at its next paint).
+// Once closing has begun no new host call is made and nothing more is
+// shown. No lock is held while the host is called or a window paints.
 #include <cmath>
 
 #include "engine/display_snapshot.h"
-#include "platform/win32/window.h"
+#include "ui/display_rules.h"
 #include "ui/mult_hint_rules.h"
 #include "ui/mult_hints_view.h"
 #include "ui/setup_window.h"
@@ -30,35 +33,37 @@ bool PartlyTyped(const Text& call) { return call.size() == 1 || call.size() == 2
 
 void Setup::OnStatsUpdate() {
     const RefreshDone done;
-    if (g_windowThread.Closing()) return;
+    if (m_windowThread.Closing()) return;
     UpdateViews();
     if (!m_host.HasObject()) return;
 
-    const std::optional<Text> call = AskEntryCall();
-    if (!call) return;
-    g_currentCall = *call;
-    if (PartlyTyped(*call)) {
+    const HostAnswer<Text> entry = AskHost([this] { return HostEntryText(m_host).value_or(Text()); });
+    if (entry.closing) return;
+    const Text& call = entry.value;
+    g_currentCall = call;
+    if (PartlyTyped(call)) {
         // Nothing else moves while a call is typed; the list's next paint
         // shows the call.
-        ShowCallBeingTyped(*call);
+        ShowCallBeingTyped(call);
         return;
     }
 
-    const std::optional<std::optional<double>> frequency = AskFrequency();
-    if (!frequency) {
-        ShowCallBeingTyped(*call);
+    const HostAnswer<std::optional<double>> answer = AskHost([this] { return HostFrequency(m_host); });
+    if (answer.closing) {
+        ShowCallBeingTyped(call);
         return;
     }
-    const int slot = *frequency ? BandSlotOfFrequency(**frequency) : -1;
+    const std::optional<double>& frequency = answer.value;  // none when the host gave none
+    const int slot = frequency ? BandSlotOfFrequency(*frequency) : -1;
     // A frequency outside the bands keeps the lists of the band last shown.
-    const DisplaySnapshot s = TakeDisplaySnapshot(*call, slot >= 0 ? slot : g_currentBand, MultHintsOn());
+    const DisplaySnapshot s = TakeDisplaySnapshot(call, slot >= 0 ? slot : g_currentBand, MultHintsOn());
     // Diagnostic: every view sets everything again (views/refresh_mode.h).
     if (ViewsPushEverything()) ForgetWhatViewsShow();
 
-    InfoButtonState info = WorkedWithState(*call, s);
+    InfoButtonState info = WorkedWithState(call, s);
     if (slot >= 0) info.band = slot;
-    ShowWorkedWithTitle(s, *call);
-    if (*frequency) FollowFrequency(**frequency);
+    ShowWorkedWithTitle(s, call);
+    if (frequency) FollowFrequency(*frequency);
     if (slot < 0) {
         // No band: the titles, districts and pages stay as they are, and the
         // list's next paint shows the table.
@@ -75,33 +80,23 @@ void Setup::OnStatsUpdate() {
 
 // ---- Asking the host --------------------------------------------------------------
 
-std::optional<Text> Setup::AskEntryCall() {
-    if (g_windowThread.Closing()) return std::nullopt;  // no new host call once closing has begun
-    Text call;
+template <typename Call>
+auto Setup::AskHost(Call call) -> HostAnswer<decltype(call())> {
+    HostAnswer<decltype(call())> answer;
+    if (m_windowThread.Closing()) return answer;  // no new host call once closing has begun
     {
-        const HostCallInProgress inHostCall;
-        call = HostEntryText(m_host).value_or(Text());
+        const HostCallInProgress inHostCall(m_windowThread);
+        answer.value = call();
     }
-    if (g_windowThread.Closing()) return std::nullopt;  // the answer came while closing began
-    return call;
-}
-
-std::optional<std::optional<double>> Setup::AskFrequency() {
-    if (g_windowThread.Closing()) return std::nullopt;
-    std::optional<double> frequency;
-    {
-        const HostCallInProgress inHostCall;
-        frequency = HostFrequency(m_host);
-    }
-    if (g_windowThread.Closing()) return std::nullopt;
-    return frequency;
+    answer.closing = m_windowThread.Closing();  // the answer came while closing began
+    return answer;
 }
 
 void Setup::FollowFrequency(double hertz) {
     // A move of more than 300 Hz from where the host was last told.
-    if (std::fabs(hertz - g_lastFrequency) <= 300 || g_windowThread.Closing()) return;
+    if (std::fabs(hertz - g_lastFrequency) <= 300 || m_windowThread.Closing()) return;
     {
-        const HostCallInProgress inHostCall;
+        const HostCallInProgress inHostCall(m_windowThread);
         HostCommand(m_host, "<SP1>");
     }
     g_lastFrequency = hertz;

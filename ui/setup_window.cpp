@@ -6,7 +6,6 @@
 #include "platform/win32/window.h"
 #include "resources/resource_ids.h"
 #include "ui/ui_state.h"
-#include "ui/window_thread.h"
 #include "views/refresh_mode.h"
 #include "views/window_position.h"
 
@@ -34,9 +33,10 @@ const SetupTexts kRussian{"\xD3\xF1\xF2\xE0\xED\xEE\xE2\xEA\xE8 SARTG-WW-RTTY%s"
 
 }  // namespace
 
-Setup::Setup(HICON icon)
+Setup::Setup(HICON icon, WindowThread& thread)
     : ModalDialog(ModuleInstance(), IDD_SETUP),
       m_icon(icon),
+      m_windowThread(thread),
       m_dxcc{nullptr, &m_showDxcc, kDxccViewSetting},
       m_dxccExt{nullptr, &m_showDxccExt, kDxccExtViewSetting},
       m_callArea{nullptr, &m_showCallArea, kCallAreaViewSetting, &g_callAreaWindow} {
@@ -60,7 +60,8 @@ Setup::Setup(HICON icon)
         return 0;
     });
     RouteMessage(kResetDistrictsMessage, [this](WPARAM, LPARAM) -> Reply {
-        if (g_windowThread.TakeDistrictReset() && !g_windowThread.Closing() && m_callArea.window) m_callArea.window->ResetDistricts();
+        if (m_windowThread.TakeDistrictReset() && !m_windowThread.Closing() && m_callArea.window)
+            m_callArea.window->ResetDistricts();
         return 0;
     });
 }
@@ -80,7 +81,7 @@ void Setup::DoDataExchange(DataExchange& dx) {
 bool Setup::OnInitDialog() {
     Dialog::OnInitDialog();
     // The host's thread may close this window from now on.
-    g_windowThread.SetupWindowOpened(Handle());
+    m_windowThread.SetupWindowOpened(Handle());
 
     MoveToStoredPosition(Handle(), kSetupPosition);
     m_showDxccExt = ReadSettingFlag(kDxccExtViewSetting);
@@ -100,7 +101,7 @@ bool Setup::OnInitDialog() {
     ComPtr<IDispatch> host;
     if (SUCCEEDED(GetActiveDispatch(kHostProgId, host))) m_host.Attach(std::move(host));
     {
-        const HostCallInProgress inHostCall;
+        const HostCallInProgress inHostCall(m_windowThread);
         HostCommand(m_host, "<MODE:RTTY>");
         HostCommand(m_host, "<BAUDRATE:45.45>");
     }

@@ -21,6 +21,7 @@
 #include "engine/display_snapshot.h"
 #include "engine/settings.h"
 #include "platform/text.h"
+#include "ui/window_thread.h"
 #include "views/call_area_window.h"
 #include "views/multiplier_mult_window.h"
 #include "views/multiplier_window.h"
@@ -33,8 +34,9 @@ constexpr UINT kResetDistrictsMessage = WM_APP + 1;
 
 class Setup : public ModalDialog {
 public:
-    // `icon` (not owned) is the plug-in's icon for every window of the thread.
-    explicit Setup(HICON icon);
+    // `icon` (not owned) is the plug-in's icon for every window of the
+    // thread; `thread` is the window thread that runs this window.
+    Setup(HICON icon, WindowThread& thread);
     ~Setup() override;
 
     // Closes and frees the view windows (at the end of the thread). With
@@ -83,11 +85,16 @@ private:
     // The refresh (display_update.cpp) and its steps.
     void OnStatsUpdate();
     void UpdateViews();
-    // The call in the host's entry field; none when closing began meanwhile.
-    std::optional<Text> AskEntryCall();
-    // The host's frequency (none inside when it gave none); none when
-    // closing began meanwhile.
-    std::optional<std::optional<double>> AskFrequency();
+    // What a call into the host's object answered; `closing` when closing
+    // began before the call (which is then not made) or while it ran: then
+    // nothing more is shown.
+    template <typename T>
+    struct HostAnswer {
+        bool closing = true;
+        T value{};
+    };
+    template <typename Call>
+    auto AskHost(Call call) -> HostAnswer<decltype(call())>;
     // Tells the host "<SP1>" when it moved more than 300 Hz since last told.
     void FollowFrequency(double hertz);
     // The call alone, in the DXCC list's state, for its next paint.
@@ -103,6 +110,7 @@ private:
     void ForgetWhatViewsShow();
 
     HICON m_icon;
+    WindowThread& m_windowThread;
     bool m_russian = false;  // the captions' language, chosen at the opening
     Brush m_brush;
     DispatchDriver m_host;

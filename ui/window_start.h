@@ -16,5 +16,7 @@
 
 // Runs on the host's thread inside a reset, after the header editor of an
 // export run; `windows` says whether a window thread runs and starts one.
-// Takes the state lock only to read the export flag and the host version.
+// Takes the state lock only for memory: to read the export flag and the
+// host version, and to write the start flag (g_startFlag) it read from the
+// settings.
 void WindowStartAtReset(FrontEnd& windows);

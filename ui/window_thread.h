@@ -36,15 +36,22 @@
 
 #include <atomic>
 
+#include "platform/win32/handles.h"
+
 class WindowThread {
 public:
     enum class State { Stopped, Starting, Running, Closing };
 
+    WindowThread() = default;
+    WindowThread(const WindowThread&) = delete;
+    WindowThread& operator=(const WindowThread&) = delete;
+
     // ---- The host's thread --------------------------------------------------------
-    // The state, once a thread that has ended is let go (Stopped).
-    State Current();
+    // The state; a thread that has ended counts as Stopped (its handles are
+    // let go by the next start, close or unload). A query: changes nothing.
+    State Current() const { return m_done.IsSet() ? State::Stopped : m_state.load(); }
     // Starting or Running.
-    bool Running() { return IsRunning(Current()); }
+    bool Running() const { return IsRunning(Current()); }
     // Starts a window thread. Any earlier one is asked to close first and
     // waited for, at most `boundMs`, keeping COM calls flowing. False when
     // the earlier one did not end in time or no thread could be made: then
@@ -79,8 +86,6 @@ public:
     bool Unloading() const { return m_unloading.load(); }
     // Takes the posted district reset; false when none was waiting.
     bool TakeDistrictReset() { return m_districtResetPending.exchange(false); }
-    // The thread has begun to run the library's code.
-    void Entered() { m_entered = true; }
     // Marks the thread as inside a call into the host's object, or out.
     void InHostCall(bool inside) { m_inHostCall = inside; }
 
@@ -97,9 +102,15 @@ public:
 
 private:
     static bool IsRunning(State s) { return s == State::Starting || s == State::Running; }
-    // Lets go of an ended thread's handles; Stopped.
+    // The thread's procedure (`self` is this object) and its work.
+    static DWORD WINAPI ThreadProc(void* self);
+    void Run();
+    // The one request to close: Closing, then the close message to the setup
+    // window when it has its handle (else SetupWindowOpened closes it).
+    void RequestClose();
+    void PostClose() const;
+    // Lets go of an ended (or stopped) thread's handles; Stopped.
     void Reap();
-    bool Ended() const;
     // The unload's close: true when the thread ended; false when it stood
     // still too long (see kStuckMs) or the cap passed.
     bool CloseWhileProgressing();
@@ -113,14 +124,11 @@ private:
     // system's thread start, which needs the loader lock too).
     std::atomic<bool> m_entered{false};
     std::atomic<bool> m_districtResetPending{false};
-    // The host's thread alone: the thread, and the event it sets as its very
-    // last act.
-    HANDLE m_thread = nullptr;
-    HANDLE m_done = nullptr;
+    // Set by the host's thread before the thread starts and let go only once
+    // it has ended: the thread, and the event it sets as its very last act.
+    KernelHandle m_thread;
+    Event m_done;
 };
-
-// The library's one window thread.
-extern WindowThread g_windowThread;
 
 // Marks the window thread as inside a call into the host's automation
 // object for its lifetime. Such a call ends only once the host's thread has
@@ -128,8 +136,11 @@ extern WindowThread g_windowThread;
 // unload waits for it rather than stop the thread in the middle of COM.
 class HostCallInProgress {
 public:
-    HostCallInProgress() { g_windowThread.InHostCall(true); }
-    ~HostCallInProgress() { g_windowThread.InHostCall(false); }
+    explicit HostCallInProgress(WindowThread& thread) : m_thread(thread) { m_thread.InHostCall(true); }
+    ~HostCallInProgress() { m_thread.InHostCall(false); }
     HostCallInProgress(const HostCallInProgress&) = delete;
     HostCallInProgress& operator=(const HostCallInProgress&) = delete;
+
+private:
+    WindowThread& m_thread;
 };

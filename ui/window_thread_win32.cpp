@@ -10,28 +10,36 @@
 #include "ui/setup_window.h"
 #include "ui/window_thread.h"
 
-WindowThread g_windowThread;
+// ---- The window thread ----------------------------------------------------------
 
-namespace {
+DWORD WINAPI WindowThread::ThreadProc(void* self) {
+    WindowThread& thread = *static_cast<WindowThread*>(self);
+    thread.m_entered = true;
+    const ThreadExit exit;
+    if (!thread.Closing()) thread.Run();
+    // Sets the event inside the system and ends there: once the host's
+    // thread sees it, no instruction of this library runs on this thread.
+    exit.SignalEventAndExit(thread.m_done.Get());
+}
 
 // Everything the window thread does; its objects are gone when it returns.
-void RunWindowThread() {
+void WindowThread::Run() {
     ComApartment apartment;
     TabControl::RegisterClasses();
     // One icon for every window of the thread, loaded before any of them.
     HICON icon = static_cast<HICON>(
         LoadImageA(ModuleInstance(), MAKEINTRESOURCEA(IDI_STATS), IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    auto setup = std::make_unique<Setup>(icon);
+    auto setup = std::make_unique<Setup>(icon, *this);
     setup->RunModal(nullptr);
-    g_windowThread.SetupWindowEnded();
-    const bool unloading = g_windowThread.Unloading();
+    SetupWindowEnded();
+    const bool unloading = Unloading();
     setup->CloseViews(unloading);
     // The host's thread keeps COM calls flowing while it waits for this
     // one, so the host's interface can go now; left for the thread's end,
     // its release would call the host's thread from inside the system's
     // thread exit, which holds the loader lock.
     {
-        const HostCallInProgress inHostCall;
+        const HostCallInProgress inHostCall(*this);
         setup->ReleaseHost();
     }
     setup.reset();
@@ -41,77 +49,73 @@ void RunWindowThread() {
     else apartment.Leave();
 }
 
-DWORD WINAPI UiThreadProc(void* done) {
-    g_windowThread.Entered();
-    const ThreadExit exit;
-    if (!g_windowThread.Closing()) RunWindowThread();
-    // Sets the event inside the system and ends there: once the host's
-    // thread sees it, no instruction of this library runs on this thread.
-    exit.SignalEventAndExit(static_cast<HANDLE>(done));
+void WindowThread::SetupWindowOpened(HWND setup) {
+    m_setup = setup;
+    State starting = State::Starting;
+    if (!m_state.compare_exchange_strong(starting, State::Running) && starting == State::Closing) PostClose();
 }
 
-}  // namespace
+void WindowThread::SetupWindowEnded() {
+    m_setup = nullptr;
+    m_state = State::Closing;
+}
 
 // ---- The host's thread ----------------------------------------------------------
 
-bool WindowThread::Ended() const { return m_done && WaitForSingleObject(m_done, 0) == WAIT_OBJECT_0; }
+void WindowThread::RequestClose() {
+    // The state first, then the handle: either this thread sees the window's
+    // handle, or the window sees the state as it opens (SetupWindowOpened).
+    m_state = State::Closing;
+    PostClose();
+}
+
+void WindowThread::PostClose() const {
+    if (HWND setup = m_setup.load()) PostMessageA(setup, WM_CLOSE, 0, 0);
+}
 
 void WindowThread::Reap() {
-    if (m_thread) CloseHandle(m_thread);
-    if (m_done) CloseHandle(m_done);
-    m_thread = m_done = nullptr;
+    m_thread.Reset();
+    m_done = Event();
     m_setup = nullptr;
     m_state = State::Stopped;
 }
 
-WindowThread::State WindowThread::Current() {
-    if (Ended()) Reap();
-    return m_state.load();
-}
-
 bool WindowThread::StartUiThread(DWORD boundMs) {
-    if (Current() != State::Stopped && !CloseAllWindows(boundMs)) return false;
+    if (!CloseAllWindows(boundMs)) return false;
     m_entered = false;
     m_districtResetPending = false;
-    HANDLE done = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    if (!done) return false;
+    m_done = Event::ManualReset();
+    if (!m_done) return false;
     m_state = State::Starting;
-    HANDLE thread = CreateThread(nullptr, 0, &UiThreadProc, done, 0, nullptr);
-    if (!thread) {
-        CloseHandle(done);
-        m_state = State::Stopped;
+    m_thread.Reset(CreateThread(nullptr, 0, &ThreadProc, this, 0, nullptr));
+    if (!m_thread) {
+        Reap();
         return false;
     }
-    m_thread = thread;
-    m_done = done;
     return true;
 }
 
 bool WindowThread::CloseAllWindows(DWORD boundMs) {
-    if (Current() == State::Stopped) return true;
-    // The state first, then the handle: either this thread sees the window's
-    // handle, or the window sees the state as it opens (SetupWindowOpened).
-    m_state = State::Closing;
-    if (HWND setup = m_setup.load()) PostMessageA(setup, WM_CLOSE, 0, 0);
-    if (!WaitKeepingComFlowing(m_done, boundMs)) return false;
+    if (Current() != State::Stopped) {
+        RequestClose();
+        if (!WaitKeepingComFlowing(m_done.Get(), boundMs)) return false;
+    }
     Reap();
     return true;
 }
 
 void WindowThread::ExitInstance(bool processExit) {
-    if (processExit || Current() == State::Stopped) return;
-    m_unloading = true;
-    if (!m_entered.load()) {
-        // Still in the system's thread start, which waits for the loader
-        // lock this unload holds: it would go on into an unloaded library.
-        TerminateThread(m_thread, 1);
-    } else if (!CloseWhileProgressing()) {
-        // Stuck (on the loader lock this unload holds, most likely). It must
-        // not run again once the library is gone.
-        TerminateThread(m_thread, 1);
+    if (processExit) return;
+    if (Current() != State::Stopped) {
+        m_unloading = true;
+        // A thread still in the system's thread start waits for the loader
+        // lock this unload holds, and one that stood still while closing is
+        // stuck (on that lock, most likely): either would go on into an
+        // unloaded library, so it is stopped.
+        if (!m_entered.load() || !CloseWhileProgressing()) TerminateThread(m_thread.Get(), 1);
+        m_unloading = false;
     }
     Reap();
-    m_unloading = false;
 }
 
 namespace {
@@ -136,16 +140,15 @@ bool WindowThread::CloseWhileProgressing() {
     // whose answer needs a new thread of the system's COM (a new thread
     // waits for that lock too). One that is only slow (a loaded machine)
     // does not.
-    m_state = State::Closing;
-    if (HWND setup = m_setup.load()) PostMessageA(setup, WM_CLOSE, 0, 0);
+    RequestClose();
     const DWORD start = GetTickCount();
     DWORD lastMove = start;
-    ULONGLONG cpu = CpuTime(m_thread);
+    ULONGLONG cpu = CpuTime(m_thread.Get());
     for (;;) {
         const DWORD sliceStart = GetTickCount();
-        if (WaitKeepingComFlowing(m_done, kUnloadSliceMs)) return true;
+        if (WaitKeepingComFlowing(m_done.Get(), kUnloadSliceMs)) return true;
         const DWORD now = GetTickCount();
-        const ULONGLONG cpuNow = CpuTime(m_thread);
+        const ULONGLONG cpuNow = CpuTime(m_thread.Get());
         // A slice that lasted much longer than asked was spent answering the
         // thread's call into the host: the thread was waiting for that
         // answer, not standing still.
@@ -170,18 +173,4 @@ void WindowThread::PostDistrictReset() {
     // resets ahead of everything else, the close message included.
     if (m_setup.load() && !m_districtResetPending.exchange(true) && !Post(kResetDistrictsMessage))
         m_districtResetPending = false;
-}
-
-// ---- The window thread ----------------------------------------------------------
-
-void WindowThread::SetupWindowOpened(HWND setup) {
-    m_setup = setup;
-    State starting = State::Starting;
-    if (!m_state.compare_exchange_strong(starting, State::Running) && starting == State::Closing)
-        PostMessageA(setup, WM_CLOSE, 0, 0);
-}
-
-void WindowThread::SetupWindowEnded() {
-    m_setup = nullptr;
-    m_state = State::Closing;
 }

@@ -12,14 +12,29 @@
 //
 // A dialog class derives from one of the two, names its template in the
 // constructor, routes what it handles there and lists its fields in
-// `DoDataExchange`:
+// `DoDataExchange` (the setup window, ui/setup_window.cpp, is a full one):
 //
-//     Setup::Setup() : ModalDialog(ModuleInstance(), IDD_SETUP) {
-//         RouteCommand(IDC_SETUP_DXCC, [this] { OnShowDxcc(); });
-//         RouteMessage(WM_SETCURSOR, [this](WPARAM, LPARAM) { SavePosition(); return kDefault; });
-//         RouteControlColor([this](HDC dc, HWND) { return m_brush.Get(); });
-//     }
-//     void Setup::DoDataExchange(DataExchange& dx) { dx.Check(IDC_SETUP_DXCC, m_showDxcc); }
+//     class Choice : public ModalDialog {
+//     public:
+//         explicit Choice(HINSTANCE resources) : ModalDialog(resources, IDD_CHOICE) {
+//             RouteCommand(IDC_CHOICE_RESET, [this] {
+//                 m_checked = 0;
+//                 PushToControls();
+//             });
+//             RouteMessage(WM_SETCURSOR, [](WPARAM, LPARAM) -> Reply { return kDefault; });
+//             RouteControlColor([this](HDC, HWND) { return m_brush.Get(); });
+//         }
+//         int m_checked = 0;
+//
+//     protected:
+//         void DoDataExchange(DataExchange& dx) override { dx.Check(IDC_CHOICE_BOX, m_checked); }
+//
+//     private:
+//         Brush m_brush = SolidBrush(RGB(255, 250, 198));
+//     };
+//
+//     Choice choice(ModuleInstance());
+//     const bool checked = choice.RunModal(owner) == IDOK && choice.m_checked == 1;
 //
 // The convention for every dialog of the library:
 //

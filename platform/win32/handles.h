@@ -66,6 +66,24 @@ using KernelHandle = ScopedHandle<HANDLE, KernelHandleFree>;
 
 inline Brush SolidBrush(COLORREF colour) { return Brush(CreateSolidBrush(colour)); }
 
+// A manual-reset event of our own, closed on destruction: made not set, it
+// stays set once set. Empty (null) when default-made or when the system
+// could make none.
+class Event {
+public:
+    Event() = default;
+    static Event ManualReset() { return Event(CreateEventA(nullptr, TRUE, FALSE, nullptr)); }
+
+    HANDLE Get() const { return m_handle.Get(); }
+    explicit operator bool() const { return static_cast<bool>(m_handle); }
+    // True once set (never for an empty event).
+    bool IsSet() const { return m_handle && WaitForSingleObject(m_handle.Get(), 0) == WAIT_OBJECT_0; }
+
+private:
+    explicit Event(HANDLE handle) : m_handle(handle) {}
+    KernelHandle m_handle;
+};
+
 // A window's device context (GetDC or GetWindowDC), given back on destruction.
 class WindowDc {
 public:

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "engine/contest_state.h"
-#include "engine/front_end.h"
+#include "reports/cabrillo_front_end.h"
 #include "fuzz_support.h"
 #include "platform/text_file.h"
 #include "reports/cabrillo_log.h"
@@ -22,13 +22,13 @@ using namespace fuzzsupport;
 
 namespace {
 
-class Editor : public FrontEnd {
+class Editor : public CabrilloFrontEnd {
 public:
     explicit Editor(FuzzedDataProvider& in) : m_in(in) {}
     bool EditCabrilloHeader(CabrilloHeader& h) override {
         for (Text* field : {&h.callsign, &h.club, &h.categoryOperator, &h.categoryBand, &h.categoryPower,
                             &h.categoryTransmitter, &h.categoryOverlay, &h.email, &h.name, &h.operators,
-                            &h.soapBox.text, &h.address, &h.addressCity, &h.addressPostalCode, &h.addressCountry,
+                            &h.soapBox, &h.address, &h.addressCity, &h.addressPostalCode, &h.addressCountry,
                             &h.contest})
             if (m_in.ConsumeBool()) *field = m_in.ConsumeRandomLengthString(200);
         return m_in.ConsumeIntegralInRange<int>(0, 7) != 0;
@@ -78,7 +78,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearScratchFolder();
     FuzzedDataProvider in(data, size);
     Editor editor(in);
-    InstallFrontEnd(&editor);
+    InstallCabrilloFrontEnd(&editor);
     {
         StateLock lock;
         g_log.Clear();
@@ -89,7 +89,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     const Text call = in.ConsumeRandomLengthString(100);
     if (!g_cabrilloLog.EditHeader(call)) {
-        InstallFrontEnd(nullptr);
+        InstallCabrilloFrontEnd(nullptr);
         return 0;
     }
     const int qsos = in.ConsumeIntegralInRange<int>(0, 20);
@@ -110,7 +110,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const Text& message = editor.messages[0];
     if (message.compare(0, 15, "File produced: ") != 0) {
         if (message.compare(0, 19, "File not produced: ") != 0) Broken("a message that says nothing: " + message);
-        InstallFrontEnd(nullptr);
+        InstallCabrilloFrontEnd(nullptr);
         return 0;
     }
     const Text name = message.substr(15);
@@ -156,6 +156,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (q > 0 || colon == Text::npos || line.find_first_of(" ") < colon) Broken("a line that is no tag line: " + line);
     }
     if (q != g_log.size()) Broken("fewer QSO lines than QSOs");
-    InstallFrontEnd(nullptr);
+    InstallCabrilloFrontEnd(nullptr);
     return 0;
 }

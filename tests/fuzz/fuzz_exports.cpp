@@ -39,7 +39,7 @@
 #include <vector>
 
 #include "engine/contest_state.h"
-#include "engine/front_end.h"
+#include "reports/cabrillo_front_end.h"
 #include "fuzz_support.h"
 #include "platform/text_file.h"
 #include "plugin/exports.h"
@@ -130,7 +130,7 @@ struct Args {
 
 // ---- The host's side ------------------------------------------------------------
 
-class FuzzFrontEnd : public FrontEnd {
+class FuzzFrontEnd : public CabrilloFrontEnd {
 public:
     bool EditCabrilloHeader(CabrilloHeader& header) override {
         if (callsign) header.callsign = *callsign;
@@ -355,7 +355,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ClearScratchFolder();
     FuzzFrontEnd hooks;
-    InstallFrontEnd(&hooks);
+    InstallCabrilloFrontEnd(&hooks);
     {
         StateLock lock;
         g_htmlOutput = 0;
@@ -456,6 +456,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         CheckBadQsoFile();
     }
-    InstallFrontEnd(nullptr);
+    InstallCabrilloFrontEnd(nullptr);
     return 0;
 }

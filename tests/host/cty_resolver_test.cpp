@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "views/continent_pages.h"
+#include "tests/support/country_file.h"
 
 namespace {
 
@@ -316,23 +317,7 @@ Text ContinentOf(const ContinentPage& page) {
     return continent;
 }
 
-// Every call and prefix the alias lines of cty.dat name, as written there.
-TextList CallsInFile(const Text& path) {
-    std::ifstream in(path.c_str(), std::ios::in | std::ios::binary);
-    TextList calls;
-    Text line;
-    while (std::getline(in, line)) {
-        if (line.find(':') != Text::npos) continue;  // entity line
-        std::istringstream tokens(ReplaceAll(ReplaceAll(line, ",", " "), ";", " "));
-        Text token;
-        while (tokens >> token) {
-            if (token[0] == '=') token.erase(0, 1);
-            token = token.substr(0, token.find_first_of("([<{~"));
-            if (!token.empty()) calls.push_back(token);
-        }
-    }
-    return calls;
-}
+using testsupport::CallsInFile;
 
 TEST(CallResolverInstalled, EveryWindowKeyIsReachable) {
     CallResolver resolver;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/cty_resolver.h"
+#include "tests/support/country_file.h"
 
 namespace {
 
@@ -254,23 +255,7 @@ const std::map<BoxName, const char*> kUnreachable = {
     {{ContinentPageId::OC_DXCC, "KH5K"}, "Kingman Reef was deleted from DXCC in 2016 and is no longer in cty.dat"},
 };
 
-// Every call and prefix that the alias lines of the country file name.
-TextList CallsInFile(const char* path) {
-    std::ifstream in(path, std::ios::in | std::ios::binary);
-    TextList calls;
-    Text line;
-    while (std::getline(in, line)) {
-        if (line.find(':') != Text::npos) continue;  // an entity's header
-        std::istringstream tokens(ReplaceAll(ReplaceAll(line, ",", " "), ";", " "));
-        Text token;
-        while (tokens >> token) {
-            if (token[0] == '=') token.erase(0, 1);
-            token = token.substr(0, token.find_first_of("([<{~"));
-            if (!token.empty()) calls.push_back(token);
-        }
-    }
-    return calls;
-}
+using testsupport::CallsInFile;
 
 TEST(ContinentPageReachability, EveryKeyedBoxIsTickedBySomeResolvedCall) {
     std::ifstream probe(STATS_CTY_DAT);

@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "tests/common/cabrillo_cases.h"
 #include "tests/windows/gui/operator.h"
 #include "testhost/png_writer.h"
 #include "tests/windows/plugin_test_support.h"
@@ -391,15 +392,7 @@ TEST_F(CabrilloDialogTest, CategoryLinesFollowTheChoices) {
 }
 
 TEST_F(CabrilloDialogTest, TheFileIsNamedAfterTheCall) {
-    struct Case {
-        const char* call;
-        const char* file;
-    } cases[] = {
-        {"OH0/SM7XYZ/P", "OH0_SM7XYZ_P.cbr"},
-        {"SM7XYZ\\MM", "SM7XYZ_MM.cbr"},
-        {"", "KLUB.cbr"},
-    };
-    for (const Case& c : cases) {
+    for (const cabrillocases::FileNameCase& c : cabrillocases::kFileNames) {
         SCOPED_TRACE(c.call);
         const Run run = Export(c.call, kLog, [&](DialogWindow& d) {
             EXPECT_EQ(d.TextOf(kCallsign), c.call);
@@ -408,7 +401,7 @@ TEST_F(CabrilloDialogTest, TheFileIsNamedAfterTheCall) {
         EXPECT_EQ(run.messages, TextList{Text("File produced: ") + c.file});
         const Text file = ReadFile(c.file);
         EXPECT_NE(file.find(Text("\r\nCALLSIGN: ") + c.call + "\r\n"), Text::npos);
-        EXPECT_NE(file.find(Format("QSO: 14085 RY 2017-08-19 0805 %-13s 599 001", c.call)), Text::npos);
+        EXPECT_NE(file.find(Format("QSO: 14085 RY 2017-08-19 0805 %-13s 599 001", c.sentCall)), Text::npos);
     }
 }
 
@@ -416,18 +409,7 @@ TEST_F(CabrilloDialogTest, TheFileIsNamedAfterTheCall) {
 // file in the working folder, which replaces the file of an earlier export
 // whole and leaves no temporary file behind.
 TEST_F(CabrilloDialogTest, EveryCallGivesAPlainFileThatReplacesTheLastOne) {
-    struct Case {
-        const char* call;
-        const char* file;
-    } cases[] = {
-        {"CON", "_CON.cbr"},
-        {"nul", "_nul.cbr"},
-        {"COM1", "_COM1.cbr"},
-        {"LPT1.X", "_LPT1.X.cbr"},
-        {"SM7XYZ:stream", "SM7XYZ_stream.cbr"},
-        {"A*B?C<D>E|F", "A_B_C_D_E_F.cbr"},
-    };
-    for (const Case& c : cases) {
+    for (const cabrillocases::FileNameCase& c : cabrillocases::kFileNames) {
         SCOPED_TRACE(c.call);
         WriteFile(c.file, "an earlier export\r\n");
         const Run run = Export(c.call, kLog, [&](DialogWindow& d) { d.Click(IDOK); });
@@ -509,19 +491,19 @@ TEST_F(CabrilloDialogTest, ARepeatedSummaryWritesEveryQsoOnce) {
 
 TEST_F(CabrilloDialogTest, LongHeaderValuesArriveInFull) {
     // 150 characters in stored form, 120 in the name.
-    const Text a(60, 'a'), b(60, 'b'), c(14, 'c'), name(120, 'n');
-    Store("SoapBox", a + "<CR><LF>" + b + "<CR><LF>" + c);
-    Store("Name", name);
+    const cabrillocases::LongValues v = cabrillocases::LongHeaderValues();
+    Store("SoapBox", v.soapBoxStored);
+    Store("Name", v.name);
     const Run run = Export("SM7XYZ", {}, [&](DialogWindow& d) {
-        EXPECT_EQ(d.TextOf(kSoapBox), a + "\r\n" + b + "\r\n" + c);
-        EXPECT_EQ(d.TextOf(kName), name);
+        EXPECT_EQ(d.TextOf(kSoapBox), v.soapBoxShown);
+        EXPECT_EQ(d.TextOf(kName), v.name);
         d.Click(IDOK);
     });
-    EXPECT_EQ(Stored("SoapBox"), a + "<CR><LF>" + b + "<CR><LF>" + c);
-    EXPECT_EQ(Stored("Name"), name);
+    EXPECT_EQ(Stored("SoapBox"), v.soapBoxStored);
+    EXPECT_EQ(Stored("Name"), v.name);
     const Text file = ReadFile("SM7XYZ.cbr");
-    EXPECT_NE(file.find("\r\nNAME: " + name + "\r\n"), Text::npos);
-    EXPECT_NE(file.find("\r\nSOAPBOX: " + a + "\r\nSOAPBOX: " + b + "\r\nSOAPBOX: " + c + "\r\n"), Text::npos);
+    EXPECT_NE(file.find("\r\nNAME: " + v.name + "\r\n"), Text::npos);
+    EXPECT_NE(file.find(v.soapBoxLines), Text::npos);
 }
 
 TEST_F(CabrilloDialogTest, LineBreaksInTheAddressFieldsBecomeBlanks) {

@@ -121,21 +121,20 @@ bool GuiPluginTest::OnWorker(const std::function<void()>& work, DWORD bound, boo
         ADD_FAILURE() << "no second thread";
         return false;
     }
+    // `work` cannot be left behind while it is in use: work that has not
+    // ended 10 s past its bound ends the program.
+    const Watchdog dog(bound + 10000, RunningTestName() + ": work on the plug-in's windows");
     const DWORD start = GetTickCount();
     bool ended = false;
     while (!(ended = WaitPumping(thread, 20)) && GetTickCount() - start < bound) {
         if (m_eachPump) m_eachPump();
         if (beat) Beat();
     }
-    if (!ended && !WaitPumping(thread, 10000)) {
-        // `work` is still in use and cannot be left behind.
-        std::fprintf(stderr, "\n%s: work on the plug-in's windows did not end within %lu ms; the test program ends here.\n",
-                     RunningTestName().c_str(), static_cast<unsigned long>(bound));
-        std::fflush(stderr);
-        std::fflush(stdout);
-        TerminateProcess(GetCurrentProcess(), 3);
+    if (!ended) {
+        ADD_FAILURE() << "work on the plug-in's windows took more than " << bound << " ms";
+        while (!WaitPumping(thread, 20)) {
+        }
     }
-    if (!ended) ADD_FAILURE() << "work on the plug-in's windows took more than " << bound << " ms";
     CloseHandle(thread);
     return ended;
 }

@@ -8,18 +8,9 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "testhost/window_shots.h"
 
 namespace {
-
-constexpr int kMessageBoxTextId = 0xFFFF;
-
-Text WindowText(HWND window) {
-    const LRESULT length = SendMessageA(window, WM_GETTEXTLENGTH, 0, 0);
-    if (length <= 0) return Text();
-    std::vector<char> buffer(static_cast<size_t>(length) + 1, '\0');
-    const LRESULT copied = SendMessageA(window, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(buffer.data()));
-    return Text(buffer.data(), static_cast<size_t>(copied > 0 ? copied : 0));
-}
 
 // The control that takes the keys: a combo box's edit part, or the control.
 HWND KeyTarget(HWND control) {
@@ -41,22 +32,6 @@ bool WaitUntilGone(HWND window, int milliseconds) {
     return !IsWindow(window) || !IsWindowVisible(window);
 }
 
-struct DialogSearch {
-    Text caption;
-    HWND found;
-};
-
-BOOL CALLBACK MatchDialog(HWND window, LPARAM param) {
-    auto* search = reinterpret_cast<DialogSearch*>(param);
-    char className[32] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (IsWindowVisible(window) && Text(className) == "#32770" && WindowText(window) == search->caption) {
-        search->found = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
 struct TextSearch {
     Text text;
     HWND found;
@@ -72,12 +47,6 @@ BOOL CALLBACK MatchChildText(HWND window, LPARAM param) {
 }
 
 }  // namespace
-
-HWND FindThreadDialog(DWORD thread, const Text& caption) {
-    DialogSearch search{caption, nullptr};
-    EnumThreadWindows(thread, &MatchDialog, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
 
 // ---- DialogWindow --------------------------------------------------------------
 
@@ -181,7 +150,7 @@ void Operator::Watch() {
     bool scripted = false;
     while (m_running) {
         if (!scripted) {
-            if (HWND found = FindThreadDialog(m_hostThread, m_caption)) {
+            if (HWND found = FindDialogByCaption(m_caption, m_hostThread)) {
                 scripted = true;
                 m_sawDialog = true;
                 DialogWindow dialog(found);
@@ -193,7 +162,7 @@ void Operator::Watch() {
                 }
             }
         }
-        if (HWND box = FindThreadDialog(m_hostThread, "Output")) {
+        if (HWND box = FindDialogByCaption("Output", m_hostThread)) {
             const Text text = WindowText(GetDlgItem(box, kMessageBoxTextId));
             SendMessageA(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
             if (WaitUntilGone(box, 10000)) {

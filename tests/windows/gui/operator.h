@@ -83,6 +83,3 @@ private:
     TextList m_messages;
     std::thread m_thread;
 };
-
-// A visible dialog ("#32770") of `thread` with this caption, or null.
-HWND FindThreadDialog(DWORD thread, const Text& caption);

@@ -39,9 +39,9 @@ double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// An unload waits for the window thread at most 1.2 s, and 0.5 s more when
-// the thread is inside a call into the host: the whole bounded path, with
-// room for a loaded machine.
+// An unload stops a window thread that has stood still for 1.2 s (1.7 s
+// inside a call into the host): the whole bounded path of a stuck thread,
+// with room for a loaded machine.
 constexpr double kUnloadLimitSeconds = 5.0;
 
 class WindowThreadTest : public GuiPluginTest {

@@ -53,7 +53,7 @@ class FileSafety : public ScratchTest {
 protected:
     void TearDown() override {
         BackToLoadState();
-        InstallFrontEnd(nullptr);
+        InstallHooks(nullptr);
     }
 
     // Runs the scenario in a folder of its own, with `fault` (or none).
@@ -63,7 +63,7 @@ protected:
         EXPECT_EQ(chdir((home + "/" + folder).c_str()), 0);
         MessageFrontEnd hooks;
         BackToLoadState();
-        InstallFrontEnd(&hooks);
+        InstallHooks(&hooks);
         EXPECT_EQ(DoReset(Reset()), 1);
         s.before();
         Outcome out;
@@ -86,7 +86,7 @@ protected:
             if (entry.is_regular_file() && name != kBadFile && name != "SARTG-WW-RTTY.ini" && name != kCabrillo)
                 out.leftovers.push_back(name);
         }
-        InstallFrontEnd(nullptr);
+        InstallHooks(nullptr);
         EXPECT_EQ(chdir(home.c_str()), 0);
         return out;
     }

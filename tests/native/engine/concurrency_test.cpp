@@ -133,7 +133,7 @@ TEST_F(ConcurrencyLockContract, NoHookRunsWhileTheStateLockIsHeld) {
     LockProbingFrontEnd hooks;
     hooks.windowsRunning = true;
     hooks.callAreaOpen = true;
-    InstallFrontEnd(&hooks);
+    InstallHooks(&hooks);
     DoReset(Reset());                             // the window start
     Add(Qso().Call("JA1ABC").From("JA", "AS").Area("1"));
     CallCheck(Check().Call("JA1ABC"));            // the refresh heartbeat
@@ -141,7 +141,7 @@ TEST_F(ConcurrencyLockContract, NoHookRunsWhileTheStateLockIsHeld) {
     DoReset(Reset().Export(1));                   // the header editor
     Add(Qso());
     Result();                                     // the output message
-    InstallFrontEnd(&m_frontEnd);
+    InstallHooks(&m_frontEnd);
 
     EXPECT_TRUE(hooks.blocked.empty()) << "called with the lock held: " << hooks.blocked[0];
     const std::set<std::string> seen(hooks.probed.begin(), hooks.probed.end());

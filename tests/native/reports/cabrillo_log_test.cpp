@@ -8,9 +8,12 @@
 
 #include <cstdlib>
 #include <functional>
+#include <iterator>
+#include <vector>
 
+#include "common/cabrillo_cases.h"
 #include "engine/contest_state.h"
-#include "engine/front_end.h"
+#include "reports/cabrillo_front_end.h"
 #include "platform/profile.h"
 #include "platform/text_file.h"
 #include "reports/cabrillo_log.h"
@@ -19,7 +22,7 @@ namespace {
 
 const char* const kIni = "Plugins/SARTG-WW-RTTY.ini";
 
-class FakeEditor : public FrontEnd {
+class FakeEditor : public CabrilloFrontEnd {
 public:
     bool EditCabrilloHeader(CabrilloHeader& header) override {
         ++opened;
@@ -78,7 +81,7 @@ protected:
         ASSERT_EQ(getcwd(m_previous, sizeof m_previous), m_previous);
         ASSERT_EQ(chdir(m_folder.c_str()), 0);
         ASSERT_EQ(mkdir("Plugins", 0777), 0);
-        InstallFrontEnd(&editor);
+        InstallCabrilloFrontEnd(&editor);
         StateLock lock;
         g_log.Clear();
         g_cabrilloExport = 1;
@@ -87,7 +90,7 @@ protected:
         g_cabrilloLog = CCabrilloLog();
     }
     void TearDown() override {
-        InstallFrontEnd(nullptr);
+        InstallCabrilloFrontEnd(nullptr);
         ASSERT_EQ(chdir(m_previous), 0);
         std::system(("rm -rf '" + m_folder + "'").c_str());
     }
@@ -246,18 +249,7 @@ TEST_F(CabrilloLogTest, CategoryLinesFollowTheOperatorAndTheBand) {
 }
 
 TEST_F(CabrilloLogTest, FileNameFromTheCall) {
-    struct Case {
-        const char* call;
-        const char* file;
-    } cases[] = {
-        {"SM7XYZ", "SM7XYZ.cbr"},
-        {"OH0/SM7XYZ/P", "OH0_SM7XYZ_P.cbr"},
-        {"SM7XYZ\\M", "SM7XYZ_M.cbr"},
-        {"  SM7XYZ \t", "SM7XYZ.cbr"},
-        {"", "KLUB.cbr"},
-        {"   ", "KLUB.cbr"},
-    };
-    for (const Case& c : cases) {
+    for (const cabrillocases::FileNameCase& c : cabrillocases::kFileNames) {
         SCOPED_TRACE(Text("call '") + c.call + "'");
         editor.messages.clear();
         const Text file = Export(c.call);
@@ -269,7 +261,7 @@ TEST_F(CabrilloLogTest, FileNameFromTheCall) {
 }
 
 TEST_F(CabrilloLogTest, SoapBoxInItsThreeForms) {
-    editor.edit = [](CabrilloHeader& h) { h.soapBox = SoapBoxDisplay{"Fine conditions\r\n73 to all"}; };
+    editor.edit = [](CabrilloHeader& h) { h.soapBox = "Fine conditions\r\n73 to all"; };
     const Text file = Export("SM7XYZ");
     EXPECT_EQ(Stored("SoapBox"), "Fine conditions<CR><LF>73 to all");
     EXPECT_NE(file.find("\r\nSOAPBOX: Fine conditions\r\nSOAPBOX: 73 to all\r\nEND-OF-LOG:\r\n"), Text::npos) << file;
@@ -277,23 +269,20 @@ TEST_F(CabrilloLogTest, SoapBoxInItsThreeForms) {
     editor.edit = nullptr;
     editor.confirm = false;
     g_cabrilloLog.EditHeader("SM7XYZ");
-    EXPECT_EQ(editor.shown.soapBox.text, "Fine conditions\r\n73 to all");
+    EXPECT_EQ(editor.shown.soapBox, "Fine conditions\r\n73 to all");
 }
 
 TEST_F(CabrilloLogTest, LongValuesAreReadInFull) {
     // 150 characters in stored form: the soapbox of three lines loses nothing.
-    const Text soapBox = Text(60, 'a') + "<CR><LF>" + Text(60, 'b') + "<CR><LF>" + Text(14, 'c');
-    const Text name = Text(120, 'n');
-    Store("SoapBox", soapBox);
-    Store("Name", name);
+    const cabrillocases::LongValues v = cabrillocases::LongHeaderValues();
+    Store("SoapBox", v.soapBoxStored);
+    Store("Name", v.name);
     const Text file = Export("SM7XYZ");
-    EXPECT_EQ(editor.shown.soapBox.text, Text(60, 'a') + "\r\n" + Text(60, 'b') + "\r\n" + Text(14, 'c'));
-    EXPECT_EQ(editor.shown.name, name);
-    EXPECT_EQ(Stored("SoapBox"), soapBox);
-    EXPECT_NE(file.find("NAME: " + name + "\r\n"), Text::npos);
-    EXPECT_NE(file.find("SOAPBOX: " + Text(60, 'a') + "\r\nSOAPBOX: " + Text(60, 'b') + "\r\nSOAPBOX: " +
-                        Text(14, 'c') + "\r\n"),
-              Text::npos);
+    EXPECT_EQ(editor.shown.soapBox, v.soapBoxShown);
+    EXPECT_EQ(editor.shown.name, v.name);
+    EXPECT_EQ(Stored("SoapBox"), v.soapBoxStored);
+    EXPECT_NE(file.find("NAME: " + v.name + "\r\n"), Text::npos);
+    EXPECT_NE(file.find(v.soapBoxLines), Text::npos);
 }
 
 TEST_F(CabrilloLogTest, LineBreaksInOneLineFieldsBecomeBlanks) {
@@ -406,31 +395,16 @@ TEST_F(CabrilloLogTest, TheHostVersionStaysOnItsLine) {
 // no device (CON, NUL, COM1, LPT1, ... with or without an extension), no
 // stream or pattern (: * ? < > | "), no control characters, no folder.
 TEST_F(CabrilloLogTest, EveryCallGivesAPlainFileInTheWorkingFolder) {
-    struct Case {
-        const char* call;
-        const char* file;
-    } cases[] = {
-        {"CON", "_CON.cbr"},
-        {"nul", "_nul.cbr"},
-        {"COM1", "_COM1.cbr"},
-        {"LPT9", "_LPT9.cbr"},
-        {"COM0", "_COM0.cbr"},
-        {"Com\xB9", "_Com\xB9.cbr"},
-        {"AUX.P", "_AUX.P.cbr"},
-        {"PRN .X", "_PRN .X.cbr"},
-        {"CONIN$", "_CONIN$.cbr"},
-        {"CON1", "CON1.cbr"},
-        {"COM10", "COM10.cbr"},
-        {"ACON", "ACON.cbr"},
-        {"SM7XYZ:stream", "SM7XYZ_stream.cbr"},
-        {"C:SM7XYZ", "C_SM7XYZ.cbr"},
-        {"A*B?C<D>E|F\"G", "A_B_C_D_E_F_G.cbr"},
-        {"SM7\r\nXYZ", "SM7__XYZ.cbr"},
-        {"SM7\x01XYZ\x1f", "SM7_XYZ_.cbr"},
-        {"..", "...cbr"},
-        {"../SM7XYZ", ".._SM7XYZ.cbr"},
-    };
-    for (const Case& c : cases) {
+    // Besides the shared cases: calls that no one-line edit box holds as
+    // given (control characters, line breaks), a superscript digit of the
+    // Windows code pages, and a name of dots alone.
+    std::vector<cabrillocases::FileNameCase> cases(std::begin(cabrillocases::kFileNames),
+                                                   std::end(cabrillocases::kFileNames));
+    cases.insert(cases.end(), {{"Com\xB9", "_Com\xB9.cbr", nullptr},
+                               {"SM7\r\nXYZ", "SM7__XYZ.cbr", nullptr},
+                               {"SM7\x01XYZ\x1f", "SM7_XYZ_.cbr", nullptr},
+                               {"..", "...cbr", nullptr}});
+    for (const cabrillocases::FileNameCase& c : cases) {
         SCOPED_TRACE(Text("call '") + c.call + "'");
         editor.messages.clear();
         const Text file = Export(c.call);

@@ -241,7 +241,7 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
     std::filesystem::create_directory("sub");
     BackToLoadState();
     RecordingFrontEnd hooks;
-    InstallFrontEnd(&hooks);
+    InstallHooks(&hooks);
     CountingFiles files;
     SetFiles(&files);
     literal::Model model("model/");
@@ -478,7 +478,7 @@ TEST_P(Differential, EngineAgreesWithTheLiteralModel) {
         EXPECT_GT(edits, 20);
     }
     BackToLoadState();
-    InstallFrontEnd(nullptr);
+    InstallHooks(nullptr);
     SetFiles(nullptr);
 }
 

@@ -1,8 +1,13 @@
 // The soapbox's three forms and the conversions between them
 // (reports/cabrillo_header.h): what the editor shows, what the settings
-// file keeps and what the SOAPBOX tag writes.
+// file keeps and what the SOAPBOX tag writes; and the table of the
+// header's fields.
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <set>
+
+#include "engine/settings.h"
 #include "reports/cabrillo_header.h"
 
 namespace {
@@ -73,6 +78,42 @@ TEST(SoapBoxForms, AStoredValueAsTheNextEditorShowsIt) {
         SCOPED_TRACE(c.stored);
         EXPECT_EQ(ToDisplay(SoapBoxStored{c.stored}).text, c.display);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The table of the header's fields: each value once, so that the editor, the
+// settings and the file cannot miss one or handle one twice.
+TEST(CabrilloFields, EveryValueOfTheHeaderHasOneRow) {
+    Text CabrilloHeader::*const members[] = {
+        &CabrilloHeader::callsign,         &CabrilloHeader::claimed,           &CabrilloHeader::club,
+        &CabrilloHeader::categoryOperator, &CabrilloHeader::contest,           &CabrilloHeader::email,
+        &CabrilloHeader::name,             &CabrilloHeader::operators,         &CabrilloHeader::soapBox,
+        &CabrilloHeader::address,          &CabrilloHeader::categoryBand,      &CabrilloHeader::categoryMode,
+        &CabrilloHeader::categoryPower,    &CabrilloHeader::categoryTransmitter, &CabrilloHeader::categoryOverlay,
+        &CabrilloHeader::addressCity,      &CabrilloHeader::addressPostalCode, &CabrilloHeader::addressCountry};
+    std::set<Text> keys, tags;
+    std::set<int> controls;
+    for (const auto member : members) {
+        int rows = 0;
+        for (const CabrilloField& f : kCabrilloFields) {
+            if (f.member != member) continue;
+            ++rows;
+            if (f.setting) {
+                EXPECT_TRUE(keys.insert(f.setting->name).second) << f.setting->name;
+            }
+            if (f.tag) {
+                EXPECT_TRUE(tags.insert(f.tag).second) << f.tag;
+            }
+            EXPECT_TRUE(controls.insert(f.controlId).second) << f.controlId;
+            EXPECT_EQ(f.start == CabrilloField::Start::Fixed, f.fixedValue != nullptr) << f.controlId;
+        }
+        EXPECT_EQ(rows, 1);
+        EXPECT_EQ(CabrilloFieldOf(member).member, member);
+    }
+    EXPECT_EQ(controls.size(), std::size(kCabrilloFields));
 }
 
 }  // namespace

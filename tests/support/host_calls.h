@@ -13,6 +13,7 @@
 #include "engine/contest_state.h"
 #include "engine/engine.h"
 #include "engine/front_end.h"
+#include "reports/cabrillo_front_end.h"
 #include "plugin/app.h"
 #include "platform/date_time.h"
 #include "plugin/exports.h"
@@ -172,7 +173,7 @@ inline std::string Result() {
 
 // Counts what the engine and a reset ask of the windows and the user. The
 // windows are "running" and the call-area window "open" as a test says.
-class RecordingFrontEnd : public FrontEnd {
+class RecordingFrontEnd : public FrontEnd, public CabrilloFrontEnd {
 public:
     bool WindowsRunning() override { return windowsRunning.load(); }
     bool CallAreaWindowOpen() override { return callAreaOpen.load(); }
@@ -191,6 +192,13 @@ public:
     std::atomic<int> posts{0}, callAreaResets{0}, windowStarts{0}, editorRuns{0};
 };
 
+// Puts `hooks` in force as both front ends, the windows' and the Cabrillo
+// export's; null puts the do-nothing ones back.
+inline void InstallHooks(RecordingFrontEnd* hooks) {
+    InstallFrontEnd(hooks);
+    InstallCabrilloFrontEnd(hooks);
+}
+
 // Puts the library back to what it is when it has just been loaded.
 inline void BackToLoadState() { ResetLibraryToLoadState(); }
 
@@ -200,12 +208,12 @@ class EngineTest : public ScratchTest {
 protected:
     void SetUp() override {
         BackToLoadState();
-        InstallFrontEnd(&m_frontEnd);
+        InstallHooks(&m_frontEnd);
         ASSERT_EQ(DoReset(Reset()), 1);
     }
     void TearDown() override {
         BackToLoadState();
-        InstallFrontEnd(nullptr);
+        InstallHooks(nullptr);
     }
 
     static constexpr const char* kBadFile = "BadQSO_StatsSARTGWWRTTY_20_08_2017.txt";
