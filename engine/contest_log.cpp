@@ -6,7 +6,8 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "engine/contest_state.h"
+#include "engine/contest_log.h"
+
 #include "engine/scoring.h"
 
 namespace {
@@ -476,4 +477,13 @@ long ContestLog::FindFirst(std::string_view call, std::string_view band, std::st
         if (q.record.m_mode == mode && q.record.m_time.SameAs(time)) return static_cast<long>(IndexOf(q.id));
     }
     return -1;
+}
+
+AreaField AreaFieldOf(const CInfo& r, int& digit) {
+    if (r.m_areaJA != -1) { digit = r.m_areaJA; return AreaField::JA; }
+    if (r.m_areaK != -1) { digit = r.m_areaK; return AreaField::K; }
+    if (r.m_areaVE != -1) { digit = r.m_areaVE; return AreaField::VE; }
+    if (r.m_areaVK != -1) { digit = r.m_areaVK; return AreaField::VK; }
+    digit = -1;
+    return AreaField::None;
 }

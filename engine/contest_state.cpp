@@ -35,15 +35,6 @@ int CContestRules::Contains(const Text& name) const {
     return 0;
 }
 
-AreaField AreaFieldOf(const CInfo& r, int& digit) {
-    if (r.m_areaJA != -1) { digit = r.m_areaJA; return AreaField::JA; }
-    if (r.m_areaK != -1) { digit = r.m_areaK; return AreaField::K; }
-    if (r.m_areaVE != -1) { digit = r.m_areaVE; return AreaField::VE; }
-    if (r.m_areaVK != -1) { digit = r.m_areaVK; return AreaField::VK; }
-    digit = -1;
-    return AreaField::None;
-}
-
 // ---- The global objects, in construction order ------------------------------
 
 const CContestRules g_modeRules(kModeNames, sizeof kModeNames / sizeof kModeNames[0]);

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "engine/contest_state.h"
+#include "engine/contest_log.h"
 #include "platform/text.h"
 
 // Points of a QSO by the worked station's place: 5 for the operator's own
