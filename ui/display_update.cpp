@@ -35,6 +35,7 @@ void Setup::OnStatsUpdate() {
     const RefreshDone done;
     if (m_windowThread.Closing()) return;
     UpdateViews();
+    m_windowThread.Settled();
     if (!m_host.HasObject()) return;
 
     const HostAnswer<Text> entry = AskHost([this] { return HostEntryText(m_host).value_or(Text()); });

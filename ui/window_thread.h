@@ -55,7 +55,11 @@ public:
     // Starts a window thread. Any earlier one is asked to close first and
     // waited for, at most `boundMs`, keeping COM calls flowing. False when
     // the earlier one did not end in time or no thread could be made: then
-    // nothing is started.
+    // nothing is started. Then waits, at most `boundMs` again and keeping
+    // COM calls flowing, until the new thread has settled (see Settled): its
+    // start and its first windows need the loader lock, which an unload
+    // holds, so an unload right after a reset would otherwise find the
+    // thread stuck there and have to stop it.
     bool StartUiThread(DWORD boundMs = kRestartBoundMs);
     // Asks the window thread to close every window and end, and waits for it,
     // at most `boundMs`, keeping COM calls flowing. True when it ended (or
@@ -86,6 +90,10 @@ public:
     bool Unloading() const { return m_unloading.load(); }
     // Takes the posted district reset; false when none was waiting.
     bool TakeDistrictReset() { return m_districtResetPending.exchange(false); }
+    // The thread is past its start: its setup window and the view windows
+    // of its first refresh are open, or it is ending. The reset that started
+    // it waits for this; later calls do nothing.
+    void Settled();
     // Marks the thread as inside a call into the host's object, or out.
     void InHostCall(bool inside) { m_inHostCall = inside; }
 
@@ -124,9 +132,12 @@ private:
     // system's thread start, which needs the loader lock too).
     std::atomic<bool> m_entered{false};
     std::atomic<bool> m_districtResetPending{false};
+    std::atomic<bool> m_settledOnce{false};
     // Set by the host's thread before the thread starts and let go only once
-    // it has ended: the thread, and the event it sets as its very last act.
+    // it has ended: the thread, the event it sets as it settles, and the
+    // event it sets as its very last act.
     KernelHandle m_thread;
+    Event m_settled;
     Event m_done;
 };
 

@@ -17,6 +17,8 @@ DWORD WINAPI WindowThread::ThreadProc(void* self) {
     thread.m_entered = true;
     const ThreadExit exit;
     if (!thread.Closing()) thread.Run();
+    // One that ended before its first refresh has settled too.
+    thread.Settled();
     // Sets the event inside the system and ends there: once the host's
     // thread sees it, no instruction of this library runs on this thread.
     exit.SignalEventAndExit(thread.m_done.Get());
@@ -75,6 +77,7 @@ void WindowThread::PostClose() const {
 
 void WindowThread::Reap() {
     m_thread.Reset();
+    m_settled = Event();
     m_done = Event();
     m_setup = nullptr;
     m_state = State::Stopped;
@@ -84,15 +87,31 @@ bool WindowThread::StartUiThread(DWORD boundMs) {
     if (!CloseAllWindows(boundMs)) return false;
     m_entered = false;
     m_districtResetPending = false;
+    m_settledOnce = false;
+    m_settled = Event::ManualReset();
     m_done = Event::ManualReset();
-    if (!m_done) return false;
+    if (!m_settled || !m_done) {
+        Reap();
+        return false;
+    }
     m_state = State::Starting;
     m_thread.Reset(CreateThread(nullptr, 0, &ThreadProc, this, 0, nullptr));
     if (!m_thread) {
         Reap();
         return false;
     }
+    // Stopping a thread is no cure under Wine: one stopped after its start
+    // stays in the loader's list of threads, and the next library with
+    // thread-local data that loads writes into its freed block (the process
+    // dies). So the reset, which runs outside the loader lock, lets the
+    // thread get past its start here; one slower than the bound is left to
+    // the unload.
+    WaitKeepingComFlowing(m_settled.Get(), boundMs);
     return true;
+}
+
+void WindowThread::Settled() {
+    if (!m_settledOnce.exchange(true)) SetEvent(m_settled.Get());
 }
 
 bool WindowThread::CloseAllWindows(DWORD boundMs) {

@@ -446,7 +446,8 @@ TEST_F(WindowThreadTest, UnloadAndResetWhileTheWindowThreadWaitsForASlowHost) {
 
 // Load, reset and unload a hundred times. Every third cycle waits for the
 // setup window and the three views before the unload; the others unload
-// while the windows are still coming up, at varying points.
+// soon after the reset has returned (the thread has opened its windows), its
+// first refreshes still asking the host, at varying points.
 TEST_F(WindowThreadTest, AHundredCyclesOfLoadResetCheckAndUnload) {
     WatchThisTest(400000, "100 load/unload cycles");
     Host().SetDelay(30);
