@@ -6,9 +6,7 @@ int ReadSettingNumber(const SettingKey& key) {
     return LeadingDecimal(ReadProfileText(g_iniPath, g_iniSection, key.name, key.missing));
 }
 
-bool ReadSettingFlag(const SettingKey& key) {
-    return LeadingDecimal(ReadProfileText(g_iniPath, g_iniSection, key.name, key.missing)) == 1;
-}
+bool ReadSettingFlag(const SettingKey& key) { return ReadSettingNumber(key) == 1; }
 
 Text ReadSettingText(const SettingKey& key) { return ReadSettingText(key, key.missing); }
 
@@ -16,13 +14,9 @@ Text ReadSettingText(const SettingKey& key, const Text& missing) {
     return ReadProfileTextFull(g_iniPath, g_iniSection, key.name, missing);
 }
 
-bool WriteSettingNumber(const SettingKey& key, long long value) {
-    return WriteProfileText(g_iniPath, g_iniSection, key.name, Format("%lld", value));
-}
+bool WriteSettingNumber(const SettingKey& key, long long value) { return WriteSettingText(key, Format("%lld", value)); }
 
-bool WriteSettingFlag(const SettingKey& key, bool on) {
-    return WriteProfileText(g_iniPath, g_iniSection, key.name, on ? "1" : "0");
-}
+bool WriteSettingFlag(const SettingKey& key, bool on) { return WriteSettingText(key, on ? "1" : "0"); }
 
 bool WriteSettingText(const SettingKey& key, const Text& value) {
     return WriteProfileText(g_iniPath, g_iniSection, key.name, value);
