@@ -4,8 +4,10 @@
 // sanitizers: the figures are those of the plug-in's own summary (the log
 // replayed through the natively linked exports) and the plug-in stored what
 // the engine says it stored; the page, the page of the log compared with
-// itself and the JSON are valid UTF-8, their charts closed; the hourly bins
-// and the lists account for every counted QSO.
+// itself are valid UTF-8, their charts closed; the JSON is valid UTF-8 and
+// well-formed JSON (it holds no chart: a call may read "<svg " there); the
+// hourly bins and the lists account for every counted QSO.
+#include <cctype>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -54,6 +56,110 @@ void CheckMarkup(const Text& text, const char* what) {
     if (open != close) fuzzsupport::Broken(std::string(what) + ": an SVG chart not closed");
 }
 
+// A strict reader of JSON's grammar (values, objects, arrays, strings with
+// their escapes, numbers, literals) that only says whether the text is one
+// well-formed value.
+class JsonGrammar {
+public:
+    explicit JsonGrammar(const Text& text) : s_(text) {}
+    bool WellFormed() {
+        Space();
+        if (!Value(0)) return false;
+        Space();
+        return at_ == s_.size();
+    }
+
+private:
+    bool Value(int depth) {
+        if (depth > 64 || at_ >= s_.size()) return false;
+        const char c = s_[at_];
+        if (c == '{') return Members('}', depth, true);
+        if (c == '[') return Members(']', depth, false);
+        if (c == '"') return String();
+        if (c == '-' || (c >= '0' && c <= '9')) return Number();
+        for (const char* word : {"true", "false", "null"})
+            if (s_.compare(at_, Text(word).size(), word) == 0) {
+                at_ += Text(word).size();
+                return true;
+            }
+        return false;
+    }
+    bool Members(char end, int depth, bool named) {
+        ++at_;
+        Space();
+        if (Next(end)) return true;
+        do {
+            Space();
+            if (named) {
+                if (at_ >= s_.size() || s_[at_] != '"' || !String()) return false;
+                Space();
+                if (!Next(':')) return false;
+                Space();
+            }
+            if (!Value(depth + 1)) return false;
+            Space();
+        } while (Next(','));
+        return Next(end);
+    }
+    bool String() {
+        for (++at_; at_ < s_.size(); ++at_) {
+            const unsigned char c = static_cast<unsigned char>(s_[at_]);
+            if (c == '"') {
+                ++at_;
+                return true;
+            }
+            if (c < 0x20) return false;
+            if (c != '\\') continue;
+            if (++at_ >= s_.size()) return false;
+            const char e = s_[at_];
+            if (e == 'u') {
+                for (int i = 0; i < 4; ++i)
+                    if (++at_ >= s_.size() || !std::isxdigit(static_cast<unsigned char>(s_[at_]))) return false;
+            } else if (Text("\"\\/bfnrt").find(e) == Text::npos) {
+                return false;
+            }
+        }
+        return false;
+    }
+    bool Number() {
+        Next('-');
+        if (Next('0')) {
+        } else if (!Digits()) {
+            return false;
+        }
+        if (Next('.') && !Digits()) return false;
+        if (at_ < s_.size() && (s_[at_] == 'e' || s_[at_] == 'E')) {
+            ++at_;
+            if (!Next('+')) Next('-');
+            if (!Digits()) return false;
+        }
+        return true;
+    }
+    bool Digits() {
+        const size_t from = at_;
+        while (at_ < s_.size() && s_[at_] >= '0' && s_[at_] <= '9') ++at_;
+        return at_ > from;
+    }
+    bool Next(char c) {
+        if (at_ < s_.size() && s_[at_] == c) {
+            ++at_;
+            return true;
+        }
+        return false;
+    }
+    void Space() {
+        while (at_ < s_.size() && Text(" \t\r\n").find(s_[at_]) != Text::npos) ++at_;
+    }
+
+    const Text& s_;
+    size_t at_ = 0;
+};
+
+void CheckJson(const Text& text) {
+    if (CleanUtf8(text) != text) fuzzsupport::Broken("the JSON is not valid UTF-8");
+    if (!JsonGrammar(text).WellFormed()) fuzzsupport::Broken("the JSON is not well-formed");
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -79,7 +185,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckMarkup(RenderReportHtml(r), "the page");
     const Comparison compared = CompareLogs(r, r);
     CheckMarkup(RenderComparisonHtml(compared), "the comparison's page");
-    CheckMarkup(ReportJson(r, &compared), "the JSON");
+    CheckJson(ReportJson(r, &compared));
 
     int binned = 0;
     for (const auto& hour : r.hourQsos)
