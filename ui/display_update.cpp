@@ -62,7 +62,6 @@ void Setup::OnStatsUpdate() {
     if (ViewsPushEverything()) ForgetWhatViewsShow();
 
     InfoButtonState info = WorkedWithState(call, s);
-    if (slot >= 0) info.band = slot;
     ShowWorkedWithTitle(s, call);
     if (frequency) FollowFrequency(*frequency);
     if (slot < 0) {
@@ -73,7 +72,7 @@ void Setup::OnStatsUpdate() {
     }
     g_currentBand = slot;
 
-    ShowTitles(s, slot);
+    ShowTitles(s);
     ShowDistricts(s);
     ShowPages(s);
     ShowWorkedWith(std::move(info), Multiplier::Repaint::Now);
@@ -117,7 +116,7 @@ InfoButtonState Setup::WorkedWithState(const Text& call, const DisplaySnapshot& 
     // The last QSO with the call on each band; "   -" where there is none.
     InfoButtonState info;
     info.call = call;
-    info.band = g_currentBand;
+    info.band = s.slot;  // the band its lists are of: the frequency's, or the one last shown
     for (int r = 0; r < kInfoButtonBands; ++r) {
         const WorkedWithEntry& e = s.workedWith[static_cast<size_t>(r)];
         info.rows[r] = {s.rowLabels[static_cast<size_t>(r)], e.worked ? e.mode : "   -", e.worked ? e.time : "   -",
@@ -143,8 +142,8 @@ void Setup::ForgetWhatViewsShow() {
     if (Call_Area* area = m_callArea.window.get()) area->ForgetShown();
 }
 
-void Setup::ShowTitles(const DisplaySnapshot& s, int slot) {
-    const Text label = kBandSlotLabels[slot];
+void Setup::ShowTitles(const DisplaySnapshot& s) {
+    const Text label = kBandSlotLabels[s.slot];
     const Text title = WorkedDxccTitle(s.russianUi, s.contestYear, static_cast<int>(s.mults.size()), label);
     if (Multiplier* dxcc = m_dxcc.window.get(); dxcc && g_currentCall.empty()) dxcc->ShowTitle(title);
     if (Multiplier_Mult* ext = m_dxccExt.window.get()) ext->ShowTitle(title);

@@ -103,7 +103,7 @@ private:
     void ShowWorkedWithTitle(const DisplaySnapshot& s, const Text& call);
     // The DXCC list's whole state, once per refresh.
     void ShowWorkedWith(InfoButtonState info, Multiplier::Repaint repaint);
-    void ShowTitles(const DisplaySnapshot& s, int slot);
+    void ShowTitles(const DisplaySnapshot& s);
     void ShowDistricts(const DisplaySnapshot& s);
     void ShowPages(const DisplaySnapshot& s);
     // Every open view sets everything again at this refresh.
