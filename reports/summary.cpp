@@ -166,9 +166,8 @@ void AddUpTotals(LogTally& tally) {
         tally.totalEntities += t.entities;
         for (int f = 0; f < 4; ++f) tally.totalAreas[f] += t.areas[f];
     }
-    tally.score = static_cast<long long>(tally.totalPoints) *
-                  (static_cast<long long>(tally.totalEntities) + tally.totalAreas[0] + tally.totalAreas[1] +
-                   tally.totalAreas[2] + tally.totalAreas[3]);
+    tally.score = ContestScore(tally.totalPoints, static_cast<long long>(tally.totalEntities) + tally.totalAreas[0] +
+                                                      tally.totalAreas[1] + tally.totalAreas[2] + tally.totalAreas[3]);
 }
 
 void RebuildSlotTables(const LogTally& tally) {
