@@ -25,12 +25,6 @@ std::vector<ScorePoint> ScoreOverTime(const ContestReport& r) {
     return points;
 }
 
-const BandFigures* BandNamed(const ContestReport& r, const Text& band) {
-    for (const BandFigures& b : r.tally.bands)
-        if (b.band == band) return &b;
-    return nullptr;
-}
-
 // Every band of either log, each band's multipliers that only one log counted.
 std::vector<BandDifference> MultiplierDifferences(const ContestReport* logs[2]) {
     TextList bands;
@@ -42,7 +36,7 @@ std::vector<BandDifference> MultiplierDifferences(const ContestReport* logs[2]) 
     for (const Text& band : bands) {
         BandDifference d;
         d.band = band;
-        const BandFigures* figures[2] = {BandNamed(*logs[0], band), BandNamed(*logs[1], band)};
+        const BandFigures* figures[2] = {logs[0]->tally.BandNamed(band), logs[1]->tally.BandNamed(band)};
         for (int k = 0; k < 2; ++k) {
             if (!figures[k]) continue;
             std::unordered_set<Text> others;

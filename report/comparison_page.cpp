@@ -14,6 +14,11 @@ const char* const kLogColours[2] = {"#1f5fae", "#d7301f"};
 
 Text CallOf(const ContestReport& r) { return r.log->ownCall.empty() ? Text("(no call)") : r.log->ownCall; }
 
+// x of a minute offset from a log's Saturday 00:00, kept on the weekend's plot.
+double PlotX(long long offset) {
+    return WeekendX(static_cast<double>(std::clamp<long long>(offset, 0, kWeekendHours * 60)));
+}
+
 class ComparisonPage {
 public:
     explicit ComparisonPage(const Comparison& c) : m_c(c), m_a(*c.logs[0]), m_b(*c.logs[1]) {}
@@ -44,8 +49,7 @@ private:
 void ComparisonPage::LogLegend(SvgWriter& svg, double y) {
     double x = kChartLeft;
     for (int k = 0; k < 2; ++k) x = LegendEntry(svg, x, y, kLogColours[k], CallOf(Log(k)));
-    svg.Element("rect", {{"class", "period"}, {"x", x + 10}, {"y", y - 11}, {"width", 14}, {"height", 14}});
-    svg.Element("text", {{"x", x + 29}, {"y", y}}, "contest period");
+    PeriodLegendEntry(svg, x, y);
 }
 
 void ComparisonPage::Head() {
@@ -54,7 +58,7 @@ void ComparisonPage::Head() {
     m_out += "<p class=\"sub\">";
     for (int k = 0; k < 2; ++k) {
         const ContestReport& r = Log(k);
-        m_out += Text(k ? "<br>" : "") + "<span class=\"swatch\" style=\"background:" + kLogColours[k] + "\"></span><b>" +
+        m_out += Text(k ? "<br>" : "") + Swatch(kLogColours[k]) + "<b>" +
                  MarkupText(CallOf(r)) + "</b>: " +
                  (r.saturday >= 0 ? "weekend of " + MarkupText(DayTitle(r.saturday)) : Text("no QSO with a time")) +
                  (r.logName.empty() ? Text() : " \xC2\xB7 log " + MarkupText(r.logName));
@@ -84,14 +88,9 @@ void ComparisonPage::Summaries() {
                       Thousands(b->points).c_str(), b->entities, b->Areas(), b->dupes);
     };
     for (const BandDifference& d : m_c.bands) {
-        m_out += "<tr><td><span class=\"swatch\" style=\"background:" + BandColour(d.band) + "\"></span>" +
+        m_out += "<tr><td>" + Swatch(BandColour(d.band)) +
                  MarkupText(d.band) + "</td>";
-        for (int k = 0; k < 2; ++k) {
-            const BandFigures* found = nullptr;
-            for (const BandFigures& b : Log(k).tally.bands)
-                if (b.band == d.band) found = &b;
-            m_out += cells(found);
-        }
+        for (int k = 0; k < 2; ++k) m_out += cells(Log(k).tally.BandNamed(d.band));
         m_out += "</tr>";
     }
     m_out += "<tr class=\"total\"><td>Total</td>";
@@ -112,9 +111,7 @@ void ComparisonPage::Summaries() {
 
 Text ComparisonPage::ScorePath(const std::vector<ScorePoint>& points, double plotTop, double plotBottom,
                                long long top) const {
-    auto x = [](long long offset) {
-        return SvgNumber(WeekendX(static_cast<double>(std::clamp<long long>(offset, 0, kWeekendHours * 60))));
-    };
+    auto x = [](long long offset) { return SvgNumber(PlotX(offset)); };
     auto y = [&](long long score) { return SvgNumber(plotBottom - (plotBottom - plotTop) * score / top); };
     Text path = x(points.front().offset) + "," + y(0);
     long long score = 0;
@@ -184,11 +181,10 @@ void ComparisonPage::DifferenceChart(long long scale, const Text& unit) {
                          {"text-anchor", "middle"}},
                 "lead" + unit);
     if (!difference.empty()) {
-        Text points = SvgNumber(WeekendX(static_cast<double>(std::max(0LL, difference.front().offset)))) + "," +
-                      SvgNumber(zero);
+        Text points = SvgNumber(PlotX(difference.front().offset)) + "," + SvgNumber(zero);
         long long last = 0;
         for (const ScorePoint& p : difference) {
-            const Text x = SvgNumber(WeekendX(static_cast<double>(std::clamp<long long>(p.offset, 0, kWeekendHours * 60))));
+            const Text x = SvgNumber(PlotX(p.offset));
             points += " " + x + "," + SvgNumber(y(last)) + " " + x + "," + SvgNumber(y(p.score));
             last = p.score;
         }
@@ -238,7 +234,7 @@ void ComparisonPage::Multipliers() {
         m_out += "<th class=\"l\">Only " + MarkupText(CallOf(Log(k))) + "</th>";
     m_out += "</tr>";
     for (const BandDifference& d : m_c.bands) {
-        m_out += "<tr><td><span class=\"swatch\" style=\"background:" + BandColour(d.band) + "\"></span>" +
+        m_out += "<tr><td>" + Swatch(BandColour(d.band)) +
                  MarkupText(d.band) + "</td>";
         for (int k = 0; k < 2; ++k) {
             Text list;
@@ -271,7 +267,7 @@ void ComparisonPage::Between() {
     for (const BetweenQso& b : m_c.between) {
         const ContestReport& r = Log(b.log);
         const HostQso& q = r.log->qsos[b.qso];
-        m_out += "<tr><td><span class=\"swatch\" style=\"background:" + Text(kLogColours[b.log]) + "\"></span>" +
+        m_out += "<tr><td>" + Swatch(kLogColours[b.log]) +
                  MarkupText(CallOf(r)) + Format("<td>%d<td>", q.sourceLine) +
                  (r.times[b.qso].timed ? StampOf(r.times[b.qso].minute) : Text("(no time)")) + "<td>" +
                  MarkupText(q.band) + "<td>" + MarkupText(q.call) + "<td>" + MarkupText(q.rstSent + " " + q.nrSent) +

@@ -39,6 +39,12 @@ struct ReportTally {
     std::vector<BandFigures> bands;    // the bands of the stored QSOs, in the summary's order
     int totalQsos = 0, totalPoints = 0, totalMults = 0, totalDupes = 0, refused = 0;
     long long score = 0;
+    // The figures of a band, or null where the log stored no QSO on it.
+    const BandFigures* BandNamed(const Text& band) const {
+        for (const BandFigures& b : bands)
+            if (b.band == band) return &b;
+        return nullptr;
+    }
 };
 
 // Runs the log through the engine linked into this program: a fresh log

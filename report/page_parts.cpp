@@ -129,6 +129,13 @@ double LegendEntry(SvgWriter& svg, double x, double y, const Text& colour, const
     return x + 30 + 8.0 * static_cast<double>(std::min<size_t>(text.size(), 24));
 }
 
+void PeriodLegendEntry(SvgWriter& svg, double x, double y) {
+    svg.Element("rect", {{"class", "period"}, {"x", x + 10}, {"y", y - 11}, {"width", 14}, {"height", 14}});
+    svg.Element("text", {{"x", x + 29}, {"y", y}}, "contest period");
+}
+
+Text Swatch(const Text& colour) { return "<span class=\"swatch\" style=\"background:" + colour + "\"></span>"; }
+
 bool OpenTimedSection(Text& out, const char* id, const char* heading, bool timed) {
     out += Format("<section id=\"%s\"><h2>%s</h2>", id, heading);
     if (!timed) out += "<p>No QSO has a time.</p></section>\n";

@@ -41,6 +41,10 @@ void TimeAxis(SvgWriter& svg, double bottom, long long saturday);
 void YAxis(SvgWriter& svg, double top, double bottom, int maximum, int step, const Text& label);
 // A legend entry at (x, y): a swatch and its text; the x after it.
 double LegendEntry(SvgWriter& svg, double x, double y, const Text& colour, const Text& text);
+// The legend's last entry, after `x`: the shading of the contest periods.
+void PeriodLegendEntry(SvgWriter& svg, double x, double y);
+// A table's small square of a colour, before a band's or a log's name.
+Text Swatch(const Text& colour);
 
 // Opens a section (`id`, its heading); without a QSO with a time it says so,
 // closes the section and gives false.

@@ -39,10 +39,10 @@ TextList JsonBands(const ReportTally& t) {
 Text LogJson(const ContestReport& r) {
     const ReportTally& t = r.tally;
     Text bands, mults;
+    const BandFigures none;  // of a band of the contest without a QSO
     for (const Text& band : JsonBands(t)) {
-        BandFigures figures;
-        for (const BandFigures& b : t.bands)
-            if (b.band == band) figures = b;
+        const BandFigures* found = t.BandNamed(band);
+        const BandFigures& figures = found ? *found : none;
         TextList entities, areas;
         for (const BandMult& m : figures.mults) (m.mult.area ? areas : entities).push_back(m.mult.label);
         const Text sep = bands.empty() ? "" : ",\n";

@@ -16,8 +16,6 @@ Text MultLabel(const MultKey& m) {
     return !m.area && m.label.empty() ? Text("(no entity)") : MarkupText(m.label);
 }
 
-Text Swatch(const Text& band) { return "<span class=\"swatch\" style=\"background:" + BandColour(band) + "\"></span>"; }
-
 class Page {
 public:
     explicit Page(const ContestReport& r) : m_r(r), m_t(r.tally) {}
@@ -55,8 +53,7 @@ void Page::Legend(SvgWriter& svg, double y, bool total) {
         svg.Element("text", {{"x", x + 19}, {"y", y}}, "all bands (right-hand scale)");
         x += 190;
     }
-    svg.Element("rect", {{"class", "period"}, {"x", x + 10}, {"y", y - 11}, {"width", 14}, {"height", 14}});
-    svg.Element("text", {{"x", x + 29}, {"y", y}}, "contest period");
+    PeriodLegendEntry(svg, x, y);
 }
 
 void Page::Head() {
@@ -109,7 +106,7 @@ void Page::SummaryTable() {
     };
     BandFigures total;
     for (const BandFigures& b : m_t.bands) {
-        row(Swatch(b.band) + MarkupText(b.band), b, false);
+        row(Swatch(BandColour(b.band)) + MarkupText(b.band), b, false);
         total.qsos += b.qsos;
         total.points += b.points;
         total.entities += b.entities;
@@ -244,7 +241,7 @@ void Page::MultTable() {
     for (size_t b = 0; b < m_t.bands.size(); ++b) {
         const BandFigures& f = m_t.bands[b];
         if (!f.qsos) continue;
-        m_out += Format("<tr><td>%s%s</td><td>%d</td><td>%d</td><td>%d</td><td>%s</td></tr>", Swatch(f.band).c_str(),
+        m_out += Format("<tr><td>%s%s</td><td>%d</td><td>%d</td><td>%d</td><td>%s</td></tr>", Swatch(BandColour(f.band)).c_str(),
                         MarkupText(f.band).c_str(), f.entities, f.Areas(), f.Mults(),
                         m_r.multSteps[b].empty() ? "" : ShortStampOf(m_r.multSteps[b].back().minute).c_str());
     }
@@ -374,14 +371,14 @@ void Page::BandFill() {
             list += (list.empty() ? "" : ", ") + MultLabel(g.mult) +
                     Format("<sub>%d</sub>", static_cast<int>(std::count(g.worked.begin(), g.worked.end(), true)));
         }
-        m_out += "<tr><td>" + Swatch(m_r.activeBands[a]) + MarkupText(m_r.activeBands[a]) +
+        m_out += "<tr><td>" + Swatch(BandColour(m_r.activeBands[a])) + MarkupText(m_r.activeBands[a]) +
                  Format("</td><td>%d</td><td class=\"l\">", missed) + list + "</td></tr>";
     }
     m_out += "</table>";
     m_out += Format("<details><summary>The %d multipliers band by band</summary>",
                     static_cast<int>(m_r.bandFill.size()));
     m_out += "<table class=\"fill\"><tr><th>Multiplier</th><th class=\"l\">Kind</th>";
-    for (const Text& b : m_r.activeBands) m_out += "<th>" + Swatch(b) + MarkupText(b) + "</th>";
+    for (const Text& b : m_r.activeBands) m_out += "<th>" + Swatch(BandColour(b)) + MarkupText(b) + "</th>";
     m_out += "<th class=\"l\">Missing on</th></tr>";
     for (const BandFillGap& g : m_r.bandFill) {
         m_out += "<tr><td>" + MultLabel(g.mult) + "</td><td class=\"l\">" + (g.mult.area ? "call area" : "DXCC") +

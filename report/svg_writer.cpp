@@ -49,10 +49,6 @@ void SvgWriter::Element(const char* name, std::initializer_list<SvgAttr> attrs, 
     Write(name, attrs.begin(), attrs.end(), text, title);
 }
 
-void SvgWriter::Element(const char* name, const std::vector<SvgAttr>& attrs, const Text& text, const Text& title) {
-    Write(name, attrs.data(), attrs.data() + attrs.size(), text, title);
-}
-
 void SvgWriter::Open(const char* name, std::initializer_list<SvgAttr> attrs) {
     StartTag(name, attrs.begin(), attrs.end());
     m_out += '>';

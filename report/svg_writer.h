@@ -32,9 +32,6 @@ public:
     // (the tooltip) when `title` is not empty.
     void Element(const char* name, std::initializer_list<SvgAttr> attrs, const Text& text = Text(),
                  const Text& title = Text());
-    // The same with attributes gathered at run time.
-    void Element(const char* name, const std::vector<SvgAttr>& attrs, const Text& text = Text(),
-                 const Text& title = Text());
     // <name attrs> ... Close() writes </name>.
     void Open(const char* name, std::initializer_list<SvgAttr> attrs);
     void Close();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
+#include "report/page_parts.h"
 #include "report/svg_writer.h"
 
 namespace {
@@ -138,6 +142,40 @@ TEST(Comparison, JsonAndPage) {
     EXPECT_EQ(Count(page, "<svg "), 3u);  // the scores, their difference, the hours
     for (const char* id : {"summaries", "score", "hours", "mults", "between"})
         EXPECT_NE(page.find(Text("<section id=\"") + id + "\""), Text::npos) << id;
+}
+
+// Logs of the days after their weekend (a wrong clock, say): every QSO lies
+// right of the weekend's plot, and every line stays on it.
+TEST(Comparison, LinesOfQsosAfterTheWeekendStayOnThePlot) {
+    HostLog logs[2];
+    ContestReport reports[2];
+    const char* calls[2][2] = {{"SM5XYZ", "SM"}, {"DL1ABC", "DL"}};
+    for (int k = 0; k < 2; ++k) {
+        logs[k].ownCall = calls[k][0];
+        logs[k].ownCountry = calls[k][1];
+        logs[k].ownContinent = "EU";
+        logs[k].qsos = {Q(At(22, 10, k), "20m", calls[1 - k][0], calls[1 - k][1]),
+                        Q(At(22, 11, k), "40m", "W6AA", "K", "6")};
+        ReportInput in;
+        in.log = &logs[k];
+        in.tally = TallyThroughEngine(logs[k]);
+        reports[k] = BuildReport(in);
+        ASSERT_GE(reports[k].saturday, 0);
+    }
+    const Text page = RenderComparisonHtml(CompareLogs(reports[0], reports[1]));
+    int lines = 0;
+    for (size_t at = page.find("points=\""); at != Text::npos; at = page.find("points=\"", at + 1)) {
+        ++lines;
+        const size_t from = at + 8, to = page.find('"', from);
+        for (size_t p = from; p < to;) {
+            const size_t comma = page.find(',', p), space = std::min(page.find(' ', p), to);
+            const double x = std::stod(page.substr(p, comma - p));
+            EXPECT_GE(x, kChartLeft - 0.1) << page.substr(from, to - from);
+            EXPECT_LE(x, kChartLeft + kPlotWidth + 0.1) << page.substr(from, to - from);
+            p = space + 1;
+        }
+    }
+    EXPECT_EQ(lines, 3);  // the two scores and their difference
 }
 
 TEST(SvgWriter, EscapesOnceAndClosesWhatItOpens) {
